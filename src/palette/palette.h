@@ -1,0 +1,27 @@
+// The sixteen text colours: the shared palette state and the only way the
+// system reaches the VGA's colour registers.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+struct TRgb {
+  uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const TRgb&, const TRgb&) = default;
+};
+static_assert(sizeof(TRgb) == 3);
+
+// Sixteen colours in attribute order; the in-memory form is the file form.
+using TPalette16 = std::array<TRgb, 16>;
+static_assert(sizeof(TPalette16) == 48);
+
+extern TPalette16 StartPalette;
+extern TPalette16 WorkPalette;
+extern int16_t CurrentColor;
+extern const std::array<std::string, 16> ColorNames;
+
+// Colour index -> palette register -> DAC register, read afresh each call.
+void SetColor(uint8_t colorIndex, TRgb color);
+void GetColor(uint8_t colorIndex, TRgb& color);
+void ReadPalette(TPalette16& palette);
+void RestoreStartPalette();

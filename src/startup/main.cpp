@@ -1,0 +1,12 @@
+#include <string>
+#include <vector>
+
+#include "startup/program_entry.h"
+#include "startup/real_machine.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  RealMachine machine;
+  if (!machine.Install()) return kExitFailed;
+  return RunProgram(args, machine);
+}

@@ -1,0 +1,62 @@
+#include "startup/program_entry.h"
+
+#include <cstdio>
+
+#include "palette/palette_file.h"
+#include "platform/cpu.h"
+#include "platform/screen_console.h"
+#include "platform/vga_check.h"
+#include "startup/start_directory.h"
+
+std::string StartDirectory;
+std::string PaletteFileName;
+
+namespace {
+
+bool IsHelpFlag(const std::string& a) { return a == "--help" || a == "-h"; }
+
+int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
+  PaletteFileName = ForceExtension(argument, "PAL");
+  if (PaletteFileName.size() > 79) PaletteFileName.resize(79);
+  PaletteLoadError why = PaletteLoadError::None;
+  if (!LoadPaletteFile(PaletteFileName, &why)) {
+    // Reported, not swallowed: a script must see that nothing was applied.
+    std::fprintf(stderr, "kelvaro: %s: %s\n", PaletteFileName.c_str(),
+                 DescribePaletteLoadError(why).c_str());
+    return kExitFailed;
+  }
+  std::string error;
+  if (!host.ApplyPaletteToTerminal(&error)) {
+    std::fprintf(stderr, "kelvaro: %s: cannot change the terminal's colours: %s\n",
+                 PaletteFileName.c_str(), error.c_str());
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
+  if (args.size() == 1 && IsHelpFlag(args[0])) {
+    std::fputs(UsageText().c_str(), stdout);
+    return kExitOk;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::printf("kelvaro %s\n", KELVARO_VERSION);
+    return kExitOk;
+  }
+
+  if (!IsVgaPresent()) {
+    ConsoleWriteLine("This program requires a VGA video system.");
+    return kExitRefused;
+  }
+  if (GetCpuType() == 8088) {
+    ConsoleWriteLine("Welcome to the threshold of the 21st century.");
+    ConsoleWriteLine("This program requires a 80286 or better processor.");
+    return kExitRefused;
+  }
+
+  StartDirectory = CaptureStartDirectory();
+  if (args.size() == 1) return ApplyPaletteFile(args[0], host);
+  return host.RunInteractive();
+}

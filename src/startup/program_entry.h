@@ -1,0 +1,28 @@
+// The program's entry: start-up checks, the start directory, and the choice
+// between applying one palette file and the interactive run.
+#pragma once
+#include <string>
+#include <vector>
+
+// What the entry needs from the machine it runs on beyond the installed VGA,
+// DOS and console; main supplies the real terminal, tests a stand-in.
+class ProgramHost {
+ public:
+  virtual ~ProgramHost() = default;
+  // Sends the VGA's sixteen text colours to the terminal's palette.
+  virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
+  // The editor, from capturing the palette to giving the screen back.
+  virtual int RunInteractive() = 0;
+};
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitFailed = 2;
+
+extern std::string StartDirectory;
+extern std::string PaletteFileName;
+
+// args excludes the program name.
+int RunProgram(const std::vector<std::string>& args, ProgramHost& host);
+
+std::string UsageText();

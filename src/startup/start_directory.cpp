@@ -1,0 +1,22 @@
+#include "startup/start_directory.h"
+
+#include "platform/dos.h"
+
+std::string CaptureStartDirectory() {
+  dos::Dos& d = dos::TheDos();
+  std::string path;
+  d.GetCurrentDirectory(0, path);
+  std::string result;
+  result += static_cast<char>('A' + d.GetDefaultDrive());
+  result += ":\\";
+  result += path;
+  if (result.size() > 79) result.resize(79);
+  return result;
+}
+
+void RestoreStartDirectory(const std::string& startDirectory) {
+  if (startDirectory.empty()) return;
+  dos::Dos& d = dos::TheDos();
+  d.SelectDrive(startDirectory[0] - 'A');
+  d.ChangeDirectory(startDirectory);
+}

@@ -1,0 +1,100 @@
+#include "palette/palette.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/vga.h"
+
+namespace {
+
+struct DacCall {
+  uint16_t reg;
+  uint8_t r, g, b;
+  friend bool operator==(const DacCall&, const DacCall&) = default;
+};
+
+class PaletteTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    vga::InstallVga(&vga_);
+    vga_.SetDacWriteObserver([this](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
+      calls_.push_back({reg, r, g, b});
+    });
+  }
+  void TearDown() override { vga::InstallVga(nullptr); }
+
+  vga::Vga vga_;
+  std::vector<DacCall> calls_;
+};
+
+TEST_F(PaletteTest, ColourIndexReachesTheDacRegisterItsPaletteRegisterNames) {
+  const struct {
+    uint8_t color;
+    uint16_t dac;
+  } cases[] = {{0, 0}, {1, 1}, {5, 5}, {6, 20}, {7, 7}, {8, 56}, {12, 60}, {15, 63}};
+  for (const auto& c : cases) {
+    calls_.clear();
+    SetColor(c.color, {10, 20, 30});
+    ASSERT_EQ(calls_.size(), 1u) << "colour " << int(c.color);
+    EXPECT_EQ(calls_[0], (DacCall{c.dac, 10, 20, 30})) << "colour " << int(c.color);
+  }
+  // Colour 6 changed register 20, so register 6 still has its EGA value.
+  EXPECT_NE(vga_.ReadDacRegister(6), (vga::DacRegister{10, 20, 30}));
+}
+
+TEST_F(PaletteTest, ReadingAfterSettingGivesTheValuesBack) {
+  for (uint8_t k = 0; k < 16; ++k) {
+    const TRgb set{static_cast<uint8_t>(k * 4), static_cast<uint8_t>(63 - k), 63};
+    SetColor(k, set);
+    TRgb got;
+    GetColor(k, got);
+    EXPECT_EQ(got, set) << "colour " << int(k);
+  }
+}
+
+TEST_F(PaletteTest, MappingIsReadAfreshSoSharedRegistersChangeTogether) {
+  vga_.SetPaletteRegister(9, 3);  // colours 3 and 9 now share DAC register 3
+  SetColor(9, {1, 2, 3});
+  TRgb three, nine;
+  GetColor(3, three);
+  GetColor(9, nine);
+  EXPECT_EQ(three, (TRgb{1, 2, 3}));
+  EXPECT_EQ(nine, three);
+  EXPECT_EQ(calls_.back().reg, 3);
+}
+
+TEST_F(PaletteTest, ValuesAboveSixtyThreeReachTheDacCallUnchanged) {
+  SetColor(2, {64, 200, 255});
+  ASSERT_EQ(calls_.size(), 1u);
+  EXPECT_EQ(calls_[0], (DacCall{2, 64, 200, 255}));
+}
+
+TEST_F(PaletteTest, RestoreStartPaletteWritesColoursZeroToFifteenInOrder) {
+  for (int k = 0; k < 16; ++k)
+    StartPalette[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(k + 2)};
+  RestoreStartPalette();
+  const uint16_t order[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+  ASSERT_EQ(calls_.size(), 16u);
+  for (int k = 0; k < 16; ++k)
+    EXPECT_EQ(calls_[k], (DacCall{order[k], uint8_t(k), uint8_t(k + 1), uint8_t(k + 2)}));
+}
+
+TEST_F(PaletteTest, ReadThenRestoreLeavesTheScreenAsItWas) {
+  SetColor(4, {33, 11, 7});
+  std::vector<term::Rgb8> before;
+  for (int k = 0; k < 16; ++k) before.push_back(vga_.Resolve(k));
+  ReadPalette(StartPalette);
+  RestoreStartPalette();
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(vga_.Resolve(k), before[k]) << "colour " << k;
+}
+
+TEST(ColorNamesTest, NamesFitTheLabelAndRunBlackToWhite) {
+  EXPECT_EQ(ColorNames[0], "Black");
+  EXPECT_EQ(ColorNames[6], "Brown");
+  EXPECT_EQ(ColorNames[13], "Light Magenta");
+  EXPECT_EQ(ColorNames[15], "White");
+  for (const auto& n : ColorNames) EXPECT_LE(n.size(), 14u) << n;
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// An emulated machine for one test: a standard VGA and DOS drives over
+// temporary folders, installed the way main installs the real ones.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "platform/dos.h"
+#include "platform/vga.h"
+#include "support/temp_dir.h"
+
+namespace testing_support {
+
+class EmulatedMachine {
+ public:
+  // Drive C: is a temporary folder and the default drive, at its root.
+  EmulatedMachine() {
+    std::string error;
+    if (!dos.Configure("C=" + c.Str(), c.Str(), &error))
+      throw std::runtime_error("DOS set-up failed: " + error);
+    vga::InstallVga(&vga);
+    dos::InstallDos(&dos);
+  }
+  ~EmulatedMachine() {
+    vga::InstallVga(nullptr);
+    dos::InstallDos(nullptr);
+  }
+  EmulatedMachine(const EmulatedMachine&) = delete;
+  EmulatedMachine& operator=(const EmulatedMachine&) = delete;
+
+  TempDir c;
+  vga::Vga vga;
+  dos::Dos dos;
+};
+
+}  // namespace testing_support
