@@ -1,0 +1,249 @@
+#include "terminal/screen_renderer.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "terminal/cp437.h"
+
+namespace term {
+namespace {
+
+struct Utf8Glyph {
+  char bytes[4];
+  uint8_t length;
+};
+
+// Every CP437 byte as the UTF-8 of its glyph, so no control byte goes out raw.
+const std::array<Utf8Glyph, 256>& Glyphs() {
+  static const std::array<Utf8Glyph, 256> glyphs = [] {
+    std::array<Utf8Glyph, 256> table{};
+    for (int b = 0; b < 256; ++b) {
+      std::string utf8;
+      AppendUtf8(utf8, Cp437ToUnicode(static_cast<uint8_t>(b)));
+      std::memcpy(table[b].bytes, utf8.data(), utf8.size());
+      table[b].length = static_cast<uint8_t>(utf8.size());
+    }
+    return table;
+  }();
+  return glyphs;
+}
+
+void AppendDecimal(std::string& out, unsigned value) {
+  char digits[10];
+  int n = 0;
+  do {
+    digits[n++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (n > 0) out.push_back(digits[--n]);
+}
+
+uint32_t Pack(Rgb8 c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+
+uint16_t ColorBit(int vgaColor) { return static_cast<uint16_t>(1u << vgaColor); }
+
+// The first x from `x` on where the rows differ (or `count`), four cells at a
+// time while they are equal.
+int NextDifference(const Cell* a, const Cell* b, int x, int count) {
+  for (; x + 4 <= count; x += 4) {
+    uint64_t wa, wb;
+    std::memcpy(&wa, a + x, sizeof wa);
+    std::memcpy(&wb, b + x, sizeof wb);
+    if (wa != wb) break;
+  }
+  while (x < count && a[x] == b[x]) ++x;
+  return x;
+}
+
+}  // namespace
+
+ScreenRenderer::ScreenRenderer(ColorMode mode, PaletteProtocol protocol,
+                               const ColorResolver& colors)
+    : mode_(mode), protocol_(protocol), colors_(colors) {}
+
+void ScreenRenderer::Invalidate() {
+  repaintAll_ = true;
+  pen_ = Pen{};
+  cursorKnown_ = false;
+  cursorShown_ = CursorShown::Unknown;
+}
+
+void ScreenRenderer::ForgetTerminalPalette() { palette_.fill(std::nullopt); }
+
+void ScreenRenderer::SetCursor(int x, int y, bool visible) {
+  wantX_ = x;
+  wantY_ = y;
+  wantVisible_ = visible;
+}
+
+void ScreenRenderer::AssumeTerminalShows(int vgaColor, Rgb8 rgb) {
+  if (vgaColor < 0 || vgaColor > 15) {
+    throw std::out_of_range("VGA colour " + std::to_string(vgaColor) + " outside 0..15");
+  }
+  palette_[static_cast<size_t>(vgaColor)] = rgb;
+}
+
+ScreenRenderer::Pen ScreenRenderer::PenFor(uint8_t attr, const Colors& now) const {
+  const int fg = ForegroundOf(attr);
+  const int bg = BackgroundOf(attr);
+  if (mode_ == ColorMode::TrueColor) {
+    return {Pack(now[static_cast<size_t>(fg)]), Pack(now[static_cast<size_t>(bg)])};
+  }
+  const int fgAnsi = VgaToAnsi(fg);
+  const int bgAnsi = VgaToAnsi(bg);
+  Pen pen;
+  pen.fg = static_cast<uint32_t>(fgAnsi < 8 ? 30 + fgAnsi : 90 + fgAnsi - 8);
+  if (protocol_ == PaletteProtocol::LinuxConsole || bgAnsi < 8) {
+    pen.bg = static_cast<uint32_t>(40 + (bgAnsi & 7));
+  } else {
+    pen.bg = static_cast<uint32_t>(100 + bgAnsi - 8);
+  }
+  return pen;
+}
+
+void ScreenRenderer::AppendColor(std::string& out, uint32_t value, bool foreground) const {
+  if (mode_ == ColorMode::Palette) {
+    AppendDecimal(out, value);
+    return;
+  }
+  out += foreground ? "38;2;" : "48;2;";
+  AppendDecimal(out, (value >> 16) & 0xFF);
+  out.push_back(';');
+  AppendDecimal(out, (value >> 8) & 0xFF);
+  out.push_back(';');
+  AppendDecimal(out, value & 0xFF);
+}
+
+void ScreenRenderer::AppendPenChange(std::string& out, Pen pen) {
+  const bool fromUnknown = pen_.fg == kUnknown || pen_.bg == kUnknown;
+  const bool fgChanges = fromUnknown || pen.fg != pen_.fg;
+  const bool bgChanges = fromUnknown || pen.bg != pen_.bg;
+  if (!fgChanges && !bgChanges) return;
+  // From an unknown state start with a reset, so nothing another writer left
+  // (bold, underline, reverse) stays on.
+  out += fromUnknown ? "\x1b[0;" : "\x1b[";
+  if (fgChanges) AppendColor(out, pen.fg, true);
+  if (fgChanges && bgChanges) out.push_back(';');
+  if (bgChanges) AppendColor(out, pen.bg, false);
+  out.push_back('m');
+  pen_ = pen;
+}
+
+void ScreenRenderer::AppendCell(std::string& out, int x, int y, Cell cell, const Colors& now) {
+  if (!cursorKnown_ || cursorX_ != x || cursorY_ != y) {
+    out += "\x1b[";
+    AppendDecimal(out, static_cast<unsigned>(y + 1));
+    out.push_back(';');
+    AppendDecimal(out, static_cast<unsigned>(x + 1));
+    out.push_back('H');
+  }
+  AppendPenChange(out, PenFor(cell.attr, now));
+  const Utf8Glyph& glyph = Glyphs()[cell.ch];
+  out.append(glyph.bytes, glyph.length);
+  // Writing the last column leaves the cursor there (autowrap is off); any
+  // other write moves it one cell on.
+  cursorX_ = x + 1;
+  cursorY_ = y;
+  cursorKnown_ = x + 1 < cols_;
+}
+
+void ScreenRenderer::AppendPalette(std::string& out, const Colors& now) {
+  for (int k = 0; k < 16; ++k) {
+    auto& told = palette_[static_cast<size_t>(k)];
+    const Rgb8 rgb = now[static_cast<size_t>(k)];
+    if (told && *told == rgb) continue;
+    out += EncodePaletteSet(protocol_, VgaToAnsi(k), rgb);
+    told = rgb;
+  }
+}
+
+void ScreenRenderer::HideCursorForDrawing(std::string& out) {
+  if (cursorShown_ == CursorShown::Hidden) return;
+  out += "\x1b[?25l";
+  cursorShown_ = CursorShown::Hidden;
+}
+
+void ScreenRenderer::AppendCursor(std::string& out) {
+  const bool show = wantVisible_ && wantX_ >= 0 && wantX_ < cols_ && wantY_ >= 0 && wantY_ < rows_;
+  if (!show) {
+    if (cursorShown_ != CursorShown::Hidden) out += "\x1b[?25l";
+    cursorShown_ = CursorShown::Hidden;
+    return;
+  }
+  if (!cursorKnown_ || cursorX_ != wantX_ || cursorY_ != wantY_) {
+    out += "\x1b[";
+    AppendDecimal(out, static_cast<unsigned>(wantY_ + 1));
+    out.push_back(';');
+    AppendDecimal(out, static_cast<unsigned>(wantX_ + 1));
+    out.push_back('H');
+    cursorX_ = wantX_;
+    cursorY_ = wantY_;
+    cursorKnown_ = true;
+  }
+  if (cursorShown_ != CursorShown::Shown) out += "\x1b[?25h";
+  cursorShown_ = CursorShown::Shown;
+}
+
+std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
+  std::string out;
+  Colors now;
+  for (int k = 0; k < 16; ++k) now[static_cast<size_t>(k)] = colors_.Resolve(k);
+
+  if (screen.Columns() != cols_ || screen.Rows() != rows_) {
+    cols_ = screen.Columns();
+    rows_ = screen.Rows();
+    shown_.assign(static_cast<size_t>(cols_) * static_cast<size_t>(rows_), Cell{});
+    seenRowVersions_.assign(static_cast<size_t>(rows_), 0);
+    Invalidate();
+  }
+
+  // Truecolor cells carry their RGB, so a colour that now resolves to other
+  // RGB means re-sending exactly the cells that use it. In palette mode the
+  // terminal's palette entry changes instead and no cell is sent.
+  uint16_t recolored = 0;
+  if (mode_ == ColorMode::Palette) {
+    AppendPalette(out, now);
+  } else {
+    for (int k = 0; k < 16; ++k) {
+      if (now[static_cast<size_t>(k)] != shownRgb_[static_cast<size_t>(k)]) recolored |= ColorBit(k);
+    }
+    shownRgb_ = now;
+  }
+
+  const bool sameBuffer = screen.Id() == seenBufferId_;
+  const size_t rowBytes = static_cast<size_t>(cols_) * sizeof(Cell);
+  for (int y = 0; y < rows_; ++y) {
+    const uint64_t version = screen.RowVersion(y);
+    uint64_t& seen = seenRowVersions_[static_cast<size_t>(y)];
+    const bool rowTouched = repaintAll_ || !sameBuffer || version != seen;
+    seen = version;
+    if (!rowTouched && recolored == 0) continue;
+
+    const Cell* row = screen.Row(y).data();
+    Cell* shownRow = shown_.data() + static_cast<size_t>(y) * static_cast<size_t>(cols_);
+    if (!repaintAll_ && recolored == 0 && std::memcmp(row, shownRow, rowBytes) == 0) continue;
+
+    const bool onlyDifferences = !repaintAll_ && recolored == 0;
+    for (int x = 0; x < cols_; ++x) {
+      if (onlyDifferences) {
+        x = NextDifference(row, shownRow, x, cols_);
+        if (x == cols_) break;
+      }
+      const Cell cell = row[x];
+      const bool send = repaintAll_ || cell != shownRow[x] ||
+                        (recolored & (ColorBit(ForegroundOf(cell.attr)) |
+                                      ColorBit(BackgroundOf(cell.attr)))) != 0;
+      if (!send) continue;
+      HideCursorForDrawing(out);
+      AppendCell(out, x, y, cell, now);
+      shownRow[x] = cell;
+    }
+  }
+  seenBufferId_ = screen.Id();
+  repaintAll_ = false;
+
+  AppendCursor(out);
+  return out;
+}
+
+}  // namespace term

@@ -1,0 +1,100 @@
+// Turns the screen buffer into the bytes that make the terminal show it,
+// sending only what changed since the last Render.
+//
+// The terminal is expected to have autowrap off (CSI ?7l, set by the driver
+// on entry), so writing the last column, bottom-right cell included, never
+// wraps or scrolls.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "terminal/color_resolver.h"
+#include "terminal/palette_escapes.h"
+#include "terminal/screen_buffer.h"
+
+namespace term {
+
+enum class ColorMode {
+  TrueColor,  // each cell carries the 24-bit RGB its colours resolve to now
+  Palette,    // cells use the 16 indexed colours; colour changes go to the terminal's palette
+};
+
+class ScreenRenderer {
+ public:
+  // `colors` must outlive the renderer.
+  ScreenRenderer(ColorMode mode, PaletteProtocol protocol, const ColorResolver& colors);
+
+  // Bytes that bring the terminal from what it last showed to `screen`,
+  // cursor included; empty when nothing changed.
+  //
+  // Palette mode limit: on the Linux console 100-107 are not bright
+  // backgrounds, so there background colours 8..15 show as 0..7.
+  std::string Render(const ScreenBuffer& screen);
+
+  // The next Render repaints every cell and re-sends colours and cursor state
+  // (after a resize, or when the terminal was given back and taken again).
+  void Invalidate();
+  // Palette mode: the terminal's palette is no longer what it was told (it
+  // was restored on suspend, say), so the next Render sends all 16 colours.
+  void ForgetTerminalPalette();
+
+  // Where the cursor shows after each Render; a position outside the screen
+  // keeps it hidden.
+  void SetCursor(int x, int y, bool visible);
+
+  // Palette mode: the terminal already shows `rgb` for VGA colour
+  // `vgaColor` (0..15), so no palette change is sent for it until it differs.
+  void AssumeTerminalShows(int vgaColor, Rgb8 rgb);
+
+  ColorMode Mode() const { return mode_; }
+
+ private:
+  // What the terminal's SGR state is: per colour plane, either the 24-bit RGB
+  // packed as 0x00RRGGBB or the SGR number of an indexed colour.
+  static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+  struct Pen {
+    uint32_t fg = kUnknown;
+    uint32_t bg = kUnknown;
+  };
+  enum class CursorShown { Unknown, Hidden, Shown };
+  using Colors = std::array<Rgb8, 16>;
+
+  Pen PenFor(uint8_t attr, const Colors& now) const;
+  void AppendPalette(std::string& out, const Colors& now);
+  void AppendPenChange(std::string& out, Pen pen);
+  void AppendColor(std::string& out, uint32_t value, bool foreground) const;
+  void AppendCell(std::string& out, int x, int y, Cell cell, const Colors& now);
+  void AppendCursor(std::string& out);
+  void HideCursorForDrawing(std::string& out);
+
+  ColorMode mode_;
+  PaletteProtocol protocol_;
+  const ColorResolver& colors_;
+
+  // What the terminal shows.
+  int cols_ = 0;
+  int rows_ = 0;
+  std::vector<Cell> shown_;
+  Colors shownRgb_{};                              // truecolor: RGB the cells were sent with
+  std::array<std::optional<Rgb8>, 16> palette_{};  // palette mode: by VGA colour
+  Pen pen_;
+  bool cursorKnown_ = false;
+  int cursorX_ = 0;
+  int cursorY_ = 0;
+  CursorShown cursorShown_ = CursorShown::Unknown;
+  bool repaintAll_ = true;
+
+  // Which buffer rows were looked at, to skip rows that did not change.
+  uint64_t seenBufferId_ = 0;
+  std::vector<uint64_t> seenRowVersions_;
+
+  // Where the cursor should be.
+  int wantX_ = 0;
+  int wantY_ = 0;
+  bool wantVisible_ = false;
+};
+
+}  // namespace term

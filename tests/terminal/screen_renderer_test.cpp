@@ -1,0 +1,428 @@
+#include "terminal/screen_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "terminal/cp437.h"
+#include "terminal/emulated_terminal.h"
+
+namespace term {
+namespace {
+
+using testing::EmulatedTerminal;
+using testing::FakeColors;
+using CellSet = std::set<std::pair<int, int>>;
+
+// A screen like the application's: a blue desktop of shade characters, a gray
+// dialog with a frame, a row of all 256 attributes (bright backgrounds too)
+// and a row of text.
+void DrawSampleScreen(ScreenBuffer& screen) {
+  screen.Fill(Cell{0xB0, 0x17});
+  for (int y = 4; y < 16; ++y)
+    for (int x = 10; x < 60; ++x) screen.At(x, y) = Cell{' ', 0x70};
+  for (int x = 10; x < 60; ++x) screen.At(x, 4) = screen.At(x, 15) = Cell{0xCD, 0x7F};
+  for (int a = 0; a < 256; ++a) screen.At(a % 64, 18 + a / 64) = Cell{0xDB, static_cast<uint8_t>(a)};
+  const std::string text = "Palette: 16 colours";
+  for (size_t i = 0; i < text.size(); ++i)
+    screen.At(12 + static_cast<int>(i), 6) = Cell{static_cast<uint8_t>(text[i]), 0x70};
+}
+
+struct Config {
+  const char* name;
+  ColorMode mode;
+  PaletteProtocol protocol;
+};
+
+// A renderer wired to a screen, fake VGA colours and an emulated terminal.
+struct Rig {
+  explicit Rig(Config config, int cols = 80, int rows = 25)
+      : config(config), screen(cols, rows), renderer(config.mode, config.protocol, colors),
+        terminal(cols, rows) {
+    // An emulated palette unlike the VGA's, so an entry never sent shows wrong.
+    terminal.palette.fill(Rgb8{7, 7, 7});
+  }
+
+  // Renders, feeds the bytes to the terminal and returns them.
+  std::string Flush() {
+    std::string out = renderer.Render(screen);
+    terminal.ClearWrites();
+    terminal.Feed(out);
+    return out;
+  }
+
+  // Background colour a cell can show: the Linux console has no bright ones.
+  int ShowableBackground(uint8_t attr) const {
+    const bool dark = config.mode == ColorMode::Palette &&
+                      config.protocol == PaletteProtocol::LinuxConsole;
+    return dark ? AnsiToVga(VgaToAnsi(BackgroundOf(attr)) & 7) : BackgroundOf(attr);
+  }
+
+  // Every cell of the terminal shows what the screen buffer holds, in the
+  // colours the VGA gives now.
+  void ExpectTerminalShowsScreen() const {
+    EXPECT_EQ(terminal.errors, std::vector<std::string>{});
+    int wrong = 0;
+    for (int y = 0; y < screen.Rows(); ++y) {
+      for (int x = 0; x < screen.Columns(); ++x) {
+        const Cell cell = screen.At(x, y);
+        const bool ok = terminal.At(x, y).ch == Cp437ToUnicode(cell.ch) &&
+                        terminal.ShownFg(x, y) == colors.Resolve(ForegroundOf(cell.attr)) &&
+                        terminal.ShownBg(x, y) == colors.Resolve(ShowableBackground(cell.attr));
+        if (!ok && ++wrong <= 3) ADD_FAILURE() << "cell (" << x << "," << y << ") shows wrong";
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+
+  CellSet Written() const {
+    auto cells = terminal.WrittenCells();
+    return CellSet(cells.begin(), cells.end());
+  }
+
+  Config config;
+  FakeColors colors;
+  ScreenBuffer screen;
+  ScreenRenderer renderer;
+  EmulatedTerminal terminal;
+};
+
+CellSet AllCells(const ScreenBuffer& screen) {
+  CellSet cells;
+  for (int y = 0; y < screen.Rows(); ++y)
+    for (int x = 0; x < screen.Columns(); ++x) cells.insert({x, y});
+  return cells;
+}
+
+class EveryMode : public ::testing::TestWithParam<Config> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, EveryMode,
+    ::testing::Values(Config{"TrueColor", ColorMode::TrueColor, PaletteProtocol::Osc4},
+                      Config{"PaletteOsc4", ColorMode::Palette, PaletteProtocol::Osc4},
+                      Config{"PaletteLinux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(EveryMode, FirstFramePaintsEveryCellOnce) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.ExpectTerminalShowsScreen();
+  EXPECT_EQ(rig.Written(), AllCells(rig.screen));
+  for (auto [x, y] : rig.Written()) EXPECT_EQ(rig.terminal.At(x, y).writes, 1);
+  EXPECT_FALSE(rig.terminal.cursorVisible);
+}
+
+TEST_P(EveryMode, UnchangedScreenSendsNothing) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+  // Rewriting cells with what they already hold changes nothing either.
+  rig.screen.At(12, 6) = rig.screen.At(12, 6);
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+
+  rig.renderer.SetCursor(3, 3, true);
+  rig.Flush();
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+}
+
+TEST_P(EveryMode, OneChangedCellSendsOnlyThatCell) {
+  struct Case {
+    int x, y;
+    Cell cell;
+  };
+  const Case cases[] = {
+      {0, 0, {'A', 0x17}},     // glyph only
+      {37, 12, {' ', 0x4E}},   // colours only
+      {79, 0, {0xB3, 0x1F}},   // last column
+      {0, 24, {'z', 0x07}},    // first cell of the last row
+      {79, 24, {0xD9, 0xF0}},  // bottom-right, bright background
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("cell (" + std::to_string(c.x) + "," + std::to_string(c.y) + ")");
+    Rig rig(GetParam());
+    DrawSampleScreen(rig.screen);
+    rig.Flush();
+    rig.screen.At(c.x, c.y) = c.cell;
+    rig.Flush();
+    EXPECT_EQ(rig.Written(), (CellSet{{c.x, c.y}}));
+    EXPECT_EQ(rig.terminal.cups, 1);
+    rig.ExpectTerminalShowsScreen();
+  }
+}
+
+TEST_P(EveryMode, AdjacentChangesShareOneCupAndOneSgr) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  for (int x = 20; x < 30; ++x) rig.screen.At(x, 2) = Cell{static_cast<uint8_t>('0' + x - 20), 0x4E};
+  rig.Flush();
+  EXPECT_EQ(rig.Written().size(), 10u);
+  EXPECT_EQ(rig.terminal.cups, 1);
+  EXPECT_EQ(rig.terminal.sgrs, 1);
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST_P(EveryMode, UniformScreenNeedsOneSgr) {
+  Rig rig(GetParam());
+  rig.screen.Fill(Cell{'x', 0x1E});
+  rig.Flush();
+  EXPECT_EQ(rig.terminal.sgrs, 1);
+  // One CUP per row: a row's cells follow each other.
+  EXPECT_EQ(rig.terminal.cups, rig.screen.Rows());
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST_P(EveryMode, InvalidateRepaintsEverything) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.terminal.Scramble();  // as after the terminal was handed to a shell and back
+  rig.renderer.Invalidate();
+  rig.Flush();
+  EXPECT_EQ(rig.Written(), AllCells(rig.screen));
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST_P(EveryMode, ResizeRepaintsAtTheNewSize) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.screen.Resize(100, 30);
+  rig.terminal.Resize(100, 30);
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_EQ(rig.Written(), AllCells(rig.screen));
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST_P(EveryMode, ControlBytesGoOutAsGlyphs) {
+  Rig rig(GetParam());
+  const uint8_t bytes[] = {0x1B, 0x07, 0x00, 0x0D, 0x0A, 0x08, 0x7F, 0x9B, 0x9D, 0xFF};
+  for (int round = 0; round < 2; ++round) {  // as a first frame and as a change
+    int x = 0;
+    for (uint8_t b : bytes) rig.screen.At(x++, 1 + round) = Cell{b, 0x07};
+    const std::string out = rig.Flush();
+    EXPECT_EQ(rig.terminal.rawControls, 0);
+    for (char ch : out) EXPECT_NE(static_cast<uint8_t>(ch), 0x7F);
+    rig.ExpectTerminalShowsScreen();
+  }
+  EXPECT_EQ(rig.terminal.At(0, 1).ch, U'\u2190');
+  EXPECT_EQ(rig.terminal.At(1, 1).ch, U'\u2022');
+  EXPECT_EQ(rig.terminal.At(2, 1).ch, U' ');
+  EXPECT_EQ(rig.terminal.At(3, 1).ch, U'\u266A');
+  EXPECT_EQ(rig.terminal.At(7, 1).ch, U'\u00A2');
+}
+
+TEST_P(EveryMode, CursorShowsWhereSetAndOnlyThen) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.renderer.SetCursor(5, 3, true);
+  rig.Flush();
+  EXPECT_TRUE(rig.terminal.cursorVisible);
+  EXPECT_EQ(rig.terminal.cursorX, 5);
+  EXPECT_EQ(rig.terminal.cursorY, 3);
+
+  // Drawing elsewhere puts it back where it belongs.
+  rig.screen.At(40, 20) = Cell{'#', 0x0C};
+  rig.Flush();
+  EXPECT_TRUE(rig.terminal.cursorVisible);
+  EXPECT_EQ(rig.terminal.cursorX, 5);
+  EXPECT_EQ(rig.terminal.cursorY, 3);
+
+  rig.renderer.SetCursor(5, 3, false);
+  rig.Flush();
+  EXPECT_FALSE(rig.terminal.cursorVisible);
+
+  rig.renderer.SetCursor(80, 3, true);  // off the screen
+  rig.Flush();
+  EXPECT_FALSE(rig.terminal.cursorVisible);
+  EXPECT_EQ(rig.terminal.errors, std::vector<std::string>{});
+}
+
+// Another buffer object (one drawn the same way, or a copy) is compared with
+// what the terminal shows, never taken for unchanged.
+TEST_P(EveryMode, AnotherBufferSendsOnlyItsDifferences) {
+  Rig rig(GetParam());
+  ScreenBuffer twin(80, 25);  // same writes in the same order, one cell apart
+  DrawSampleScreen(rig.screen);
+  DrawSampleScreen(twin);
+  rig.screen.At(33, 9) = Cell{'!', 0x2F};
+  twin.At(33, 9) = Cell{'?', 0x2F};
+  rig.Flush();
+
+  for (int round = 0; round < 2; ++round) {
+    ScreenBuffer next = round == 0 ? twin : ScreenBuffer(twin);
+    next.At(34, 9) = Cell{static_cast<uint8_t>('a' + round), 0x2F};
+    const std::string out = rig.renderer.Render(next);
+    rig.terminal.ClearWrites();
+    rig.terminal.Feed(out);
+    EXPECT_EQ(rig.Written(), (round == 0 ? CellSet{{33, 9}, {34, 9}} : CellSet{{34, 9}}));
+    rig.screen = next;
+    rig.ExpectTerminalShowsScreen();
+  }
+}
+
+// --- truecolor ---------------------------------------------------------------
+
+Config TrueColor() { return {"TrueColor", ColorMode::TrueColor, PaletteProtocol::Osc4}; }
+
+CellSet CellsUsing(const ScreenBuffer& screen, int vgaColor) {
+  CellSet cells;
+  for (int y = 0; y < screen.Rows(); ++y)
+    for (int x = 0; x < screen.Columns(); ++x) {
+      const uint8_t attr = screen.At(x, y).attr;
+      if (ForegroundOf(attr) == vgaColor || BackgroundOf(attr) == vgaColor) cells.insert({x, y});
+    }
+  return cells;
+}
+
+// The CUPs and SGRs the fewest bytes need to write `cells`: one CUP per run
+// of neighbouring cells, one SGR per colour change, in the order a terminal
+// is written (row by row).
+struct NeededSequences {
+  int runs = 0;
+  int colourChanges = 0;
+};
+NeededSequences Needed(const ScreenBuffer& screen, const CellSet& cells, const FakeColors& colors) {
+  std::vector<std::pair<int, int>> rowMajor;
+  for (auto [x, y] : cells) rowMajor.push_back({y, x});
+  std::sort(rowMajor.begin(), rowMajor.end());
+  NeededSequences needed;
+  std::pair<int, int> previous{-2, -2};
+  std::pair<Rgb8, Rgb8> pen{EmulatedTerminal::kDefaultColorMarker, {}};
+  for (auto [y, x] : rowMajor) {
+    const uint8_t attr = screen.At(x, y).attr;
+    const std::pair<Rgb8, Rgb8> cellPen{colors.Resolve(ForegroundOf(attr)),
+                                        colors.Resolve(BackgroundOf(attr))};
+    if (previous != std::pair{y, x - 1}) ++needed.runs;
+    if (cellPen != pen) ++needed.colourChanges;
+    previous = {y, x};
+    pen = cellPen;
+  }
+  return needed;
+}
+
+TEST(TrueColorRenderer, DacChangeResendsExactlyTheCellsUsingThatColour) {
+  const int colours[] = {7, 1, 0, 15, 12};  // dialog/desktop, desktop bg, text, frame, grid only
+  for (int k : colours) {
+    SCOPED_TRACE("colour " + std::to_string(k));
+    Rig rig(TrueColor());
+    DrawSampleScreen(rig.screen);
+    rig.Flush();
+    rig.colors.rgb[static_cast<size_t>(k)] = Rgb8{0x12, 0x34, 0x56};
+    rig.Flush();
+    const CellSet expected = CellsUsing(rig.screen, k);
+    EXPECT_EQ(rig.Written(), expected);
+    rig.ExpectTerminalShowsScreen();
+
+    const NeededSequences needed = Needed(rig.screen, expected, rig.colors);
+    EXPECT_EQ(rig.terminal.cups, needed.runs);
+    EXPECT_LE(rig.terminal.sgrs, needed.colourChanges);
+  }
+}
+
+TEST(TrueColorRenderer, DacChangeThatShowsNoDifferenceSendsNothing) {
+  Rig rig(TrueColor());
+  DrawSampleScreen(rig.screen);
+  for (int y = 18; y < 22; ++y)
+    for (int x = 0; x < 64; ++x) rig.screen.At(x, y) = Cell{' ', 0x17};  // drop the grid
+  rig.Flush();
+  rig.colors.rgb[13] = Rgb8{1, 2, 3};  // no cell uses colour 13
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+  rig.colors.rgb[7] = rig.colors.rgb[7];  // written back unchanged
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+}
+
+TEST(TrueColorRenderer, NeverTouchesTheTerminalPalette) {
+  Rig rig(TrueColor());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.colors.rgb[7] = Rgb8{9, 9, 9};
+  const std::string out = rig.Flush();
+  EXPECT_EQ(out.find("\x1b]"), std::string::npos);
+}
+
+// --- palette -----------------------------------------------------------------
+
+class PaletteMode : public ::testing::TestWithParam<Config> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    Renderer, PaletteMode,
+    ::testing::Values(Config{"Osc4", ColorMode::Palette, PaletteProtocol::Osc4},
+                      Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
+  for (int k : {7, 1, 6, 9, 14}) {
+    SCOPED_TRACE("colour " + std::to_string(k));
+    Rig rig(GetParam());
+    DrawSampleScreen(rig.screen);
+    rig.Flush();
+    const Rgb8 rgb{0xC0, 0x10, 0x8F};
+    rig.colors.rgb[static_cast<size_t>(k)] = rgb;
+    const std::string out = rig.Flush();
+    EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, VgaToAnsi(k), rgb));
+    EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 1);
+    EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(k))], rgb);
+    EXPECT_TRUE(rig.Written().empty());
+    rig.ExpectTerminalShowsScreen();
+  }
+}
+
+TEST_P(PaletteMode, UsesOnlyItsOwnPaletteEscape) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  std::string out = rig.Flush();
+  rig.colors.rgb[3] = Rgb8{1, 2, 3};
+  out += rig.Flush();
+  const bool linux = GetParam().protocol == PaletteProtocol::LinuxConsole;
+  EXPECT_EQ(out.find("\x1b]P") != std::string::npos, linux);
+  EXPECT_EQ(out.find("\x1b]4;") != std::string::npos, !linux);
+  // The console has no bright backgrounds; 100-107 there mean the dark ones.
+  bool brightBackground = false;
+  for (int p : rig.terminal.sgrParams) brightBackground |= p >= 100 && p <= 107;
+  EXPECT_EQ(brightBackground, !linux);
+}
+
+TEST_P(PaletteMode, FirstRenderSendsTheColoursNotAlreadyShown) {
+  Rig rig(GetParam());
+  // The terminal reported colours 0..7 as the VGA has them, and 8 otherwise.
+  for (int k = 0; k < 8; ++k) {
+    const size_t ansi = static_cast<size_t>(VgaToAnsi(k));
+    rig.terminal.palette[ansi] = rig.colors.rgb[static_cast<size_t>(k)];
+    rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
+  }
+  rig.renderer.AssumeTerminalShows(8, Rgb8{0x40, 0x40, 0x40});
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 8);
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST_P(PaletteMode, ForgottenPaletteIsSentAgain) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.terminal.palette.fill(Rgb8{7, 7, 7});  // put back by someone else
+  rig.renderer.ForgetTerminalPalette();
+  rig.Flush();
+  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 16);
+  EXPECT_TRUE(rig.Written().empty());
+  rig.ExpectTerminalShowsScreen();
+}
+
+TEST(PaletteRenderer, AssumeTerminalShowsRejectsAColourOutsideTheSixteen) {
+  FakeColors colors;
+  ScreenRenderer renderer(ColorMode::Palette, PaletteProtocol::Osc4, colors);
+  EXPECT_THROW(renderer.AssumeTerminalShows(16, {}), std::out_of_range);
+  EXPECT_THROW(renderer.AssumeTerminalShows(-1, {}), std::out_of_range);
+}
+
+}  // namespace
+}  // namespace term
