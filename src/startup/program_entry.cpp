@@ -36,6 +36,8 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
 
 }  // namespace
 
+using platform::ConsoleWriteLine;
+
 int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
   if (args.size() == 1 && IsHelpFlag(args[0])) {
     std::fputs(UsageText().c_str(), stdout);
@@ -46,11 +48,11 @@ int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
     return kExitOk;
   }
 
-  if (!IsVgaPresent()) {
+  if (!platform::IsVgaPresent()) {
     ConsoleWriteLine("This program requires a VGA video system.");
     return kExitRefused;
   }
-  if (GetCpuType() == 8088) {
+  if (platform::GetCpuType() == platform::kCpu8088) {
     ConsoleWriteLine("Welcome to the threshold of the 21st century.");
     ConsoleWriteLine("This program requires a 80286 or better processor.");
     return kExitRefused;

@@ -1,0 +1,142 @@
+#include "framework/program.h"
+
+#include "framework/colors.h"
+#include "framework/desktop.h"
+#include "framework/menu_bar.h"
+#include "framework/screen.h"
+#include "framework/status_line.h"
+
+TProgram* TProgram::application = nullptr;
+TStatusLine* TProgram::statusLine = nullptr;
+TMenuBar* TProgram::menuBar = nullptr;
+TDeskTop* TProgram::deskTop = nullptr;
+std::function<void(uint8_t)> TProgram::keyShiftSink;
+
+TRect ScreenRect() {
+  term::Terminal* t = TheTerminal();
+  if (!t) return TRect(0, 0, 80, 25);
+  return TRect(0, 0, t->Screen().Columns(), t->Screen().Rows());
+}
+
+TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()) {
+  application = this;
+  ScreenOwner = this;
+  InputClosed = false;
+  state = sfVisible | sfSelected | sfFocused | sfModal;
+  options = 0;
+  if (init.createDeskTop && (deskTop = init.createDeskTop(GetExtent()))) Insert(deskTop);
+  if (init.createStatusLine && (statusLine = init.createStatusLine(GetExtent())))
+    Insert(statusLine);
+  if (init.createMenuBar && (menuBar = init.createMenuBar(GetExtent())))
+    Insert(menuBar);
+}
+
+TProgram::~TProgram() {
+  // Subviews go first, while the statics still name them for their handlers.
+  while (!Subviews().empty()) Destroy(Subviews().back());
+  statusLine = nullptr;
+  menuBar = nullptr;
+  deskTop = nullptr;
+  if (application == this) application = nullptr;
+  if (ScreenOwner == this) ScreenOwner = nullptr;
+}
+
+TStatusLine* TProgram::InitStatusLine(TRect) { return nullptr; }
+TMenuBar* TProgram::InitMenuBar(TRect) { return nullptr; }
+TDeskTop* TProgram::InitDeskTop(TRect r) {
+  r.a.y += 1;
+  r.b.y -= 1;
+  return new TDeskTop(r);
+}
+
+const TPalette& TProgram::GetPalette() const { return ApplicationPalette(); }
+
+void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
+
+void TProgram::UpdateCursor() {
+  term::Terminal* t = TheTerminal();
+  if (!t) return;
+  // The focused view at the end of the chain of current views shows its cursor.
+  TView* v = this;
+  while (auto* g = dynamic_cast<TGroup*>(v)) {
+    if (!g->current) break;
+    v = g->current;
+  }
+  if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
+      v->IsCellVisible(v->cursor)) {
+    const TPoint g = v->MakeGlobal(v->cursor);
+    t->SetCursor(g.x, g.y, true);
+  } else {
+    t->SetCursor(0, 0, false);
+  }
+}
+
+void TProgram::GetEvent(TEvent& event) {
+  event = TEvent{};
+  if (!pending_.empty()) {
+    event = pending_.front();
+    pending_.pop_front();
+  } else if (term::Terminal* t = TheTerminal(); t && !InputClosed) {
+    UpdateCursor();
+    const term::TerminalEvent te = t->WaitEvent();
+    switch (te.kind) {
+      case term::TerminalEvent::Kind::Key:
+        event.what = evKeyDown;
+        event.keyDown.keyCode = te.key.code;
+        event.keyDown.controlKeyState = te.key.shiftState;
+        if (keyShiftSink) keyShiftSink(te.key.shiftState);
+        break;
+      case term::TerminalEvent::Kind::Mouse: {
+        using W = term::MouseEvent::What;
+        const term::MouseEvent& m = te.mouse;
+        event.mouse.where = {m.x, m.y};
+        event.mouse.buttons = m.buttons;
+        event.mouse.doubleClick = m.doubleClick;
+        event.mouse.controlKeyState = m.shiftState;
+        switch (m.what) {
+          case W::Down: event.what = evMouseDown; break;
+          case W::Up: event.what = evMouseUp; break;
+          case W::Move: event.what = evMouseMove; break;
+          case W::Auto: event.what = evMouseAuto; break;
+          case W::WheelUp: event.what = evMouseWheel, event.mouse.wheel = -1; break;
+          case W::WheelDown: event.what = evMouseWheel, event.mouse.wheel = 1; break;
+        }
+        break;
+      }
+      case term::TerminalEvent::Kind::Resize:
+        Resize(t->Screen().Columns(), t->Screen().Rows());
+        break;
+      case term::TerminalEvent::Kind::Closed:
+        // The terminal is gone: every loop ends, the program quits.
+        InputClosed = true;
+        event.what = evCommand;
+        event.message.command = cmQuit;
+        break;
+    }
+  } else {
+    InputClosed = true;
+    event.what = evCommand;
+    event.message.command = cmQuit;
+  }
+
+  TView* status = statusLine;
+  if (status && ((event.what & evKeyDown) ||
+                 ((event.what & evMouseDown) && FirstThat([&](TView* p) {
+                    return p->ContainsMouse(event);
+                  }) == status)))
+    status->HandleEvent(event);
+}
+
+void TProgram::HandleEvent(TEvent& event) {
+  TGroup::HandleEvent(event);
+  if (event.what == evCommand && event.message.command == cmQuit) {
+    EndModal(cmQuit);
+    ClearEvent(event);
+  }
+}
+
+void TProgram::Run() { Execute(); }
+
+void TProgram::Resize(int columns, int rows) {
+  ChangeBounds(TRect(0, 0, columns, rows));
+}

@@ -1,0 +1,57 @@
+// The program: menu bar, desktop and status line, the event loop, and the
+// link to the terminal.
+#pragma once
+#include <deque>
+#include <functional>
+
+#include "framework/group.h"
+
+class TStatusLine;
+class TMenuBar;
+class TDeskTop;
+class TWindow;
+
+// How a program makes its three parts; the creators run inside the
+// program's constructor, with the program's full extent.
+struct TProgInit {
+  TStatusLine* (*createStatusLine)(TRect);
+  TMenuBar* (*createMenuBar)(TRect);
+  TDeskTop* (*createDeskTop)(TRect);
+};
+
+class TProgram : public TGroup {
+ public:
+  explicit TProgram(const TProgInit& init);
+  ~TProgram() override;
+
+  void GetEvent(TEvent& event) override;
+  void PutEvent(const TEvent& event) override;
+  void HandleEvent(TEvent& event) override;
+  const TPalette& GetPalette() const override;
+  virtual void Run();
+  // Follows a new terminal size: the parts and centred dialogs are re-laid.
+  void Resize(int columns, int rows);
+
+  static TStatusLine* InitStatusLine(TRect r);
+  static TMenuBar* InitMenuBar(TRect r);
+  static TDeskTop* InitDeskTop(TRect r);
+
+  static TProgram* application;
+  static TStatusLine* statusLine;
+  static TMenuBar* menuBar;
+  static TDeskTop* deskTop;
+  // Told the shift state of every key that arrives (the BIOS keyboard flags).
+  static std::function<void(uint8_t)> keyShiftSink;
+
+ private:
+  void UpdateCursor();
+  std::deque<TEvent> pending_;
+};
+
+class TApplication : public TProgram {
+ public:
+  explicit TApplication(const TProgInit& init) : TProgram(init) {}
+};
+
+// The terminal's size as a rectangle, 80x25 without a terminal.
+TRect ScreenRect();

@@ -1,0 +1,342 @@
+#include "framework/view.h"
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "framework/group.h"
+#include "framework/screen.h"
+
+TView* TView::TheTopView = nullptr;
+TView* TView::ScreenOwner = nullptr;
+bool TView::InputClosed = false;
+
+TView::TView(const TRect& bounds) { Locate(bounds); }
+
+TView::~TView() {
+  if (owner) owner->Remove(this);
+  if (TheTopView == this) TheTopView = nullptr;
+  if (ScreenOwner == this) ScreenOwner = nullptr;
+}
+
+void TView::Draw() {
+  TDrawBuffer b;
+  b.MoveChar(0, ' ', static_cast<uint8_t>(GetColor(1)), size.x);
+  WriteLine(0, 0, size.x, size.y, b);
+}
+
+void TView::HandleEvent(TEvent& event) {
+  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&
+      (options & ofSelectable)) {
+    if (!Focus() || !(options & ofFirstClick)) ClearEvent(event);
+  }
+}
+
+void TView::SetState(uint16_t aState, bool enable) {
+  const uint16_t before = state;
+  if (enable)
+    state |= aState;
+  else
+    state &= ~aState;
+  if (!owner) return;
+  if ((aState & sfVisible) && before != state) {
+    // What was under a hidden view shows again; a shown view draws itself.
+    if (enable)
+      DrawView();
+    else
+      owner->DrawView();
+    if (options & ofSelectable) owner->ResetCurrent();
+  }
+  if (aState & sfFocused) {
+    Message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
+  }
+}
+
+bool TView::Valid(uint16_t) { return true; }
+uint16_t TView::DataSize() { return 0; }
+void TView::GetData(void*) {}
+void TView::SetData(const void*) {}
+
+const TPalette& TView::GetPalette() const {
+  static const TPalette none;
+  return none;
+}
+
+void TView::GetEvent(TEvent& event) {
+  if (owner)
+    owner->GetEvent(event);
+  else
+    event.what = evNothing;
+}
+
+void TView::PutEvent(const TEvent& event) {
+  if (owner) owner->PutEvent(event);
+}
+
+uint16_t TView::Execute() { return cmCancel; }
+
+void TView::EndModal(uint16_t command) {
+  TView* top = TopView();
+  if (top && top != this) top->EndModal(command);
+}
+
+void TView::ChangeBounds(const TRect& bounds) {
+  Locate(bounds);
+  DrawView();
+}
+
+void TView::CalcBounds(TRect& bounds, TPoint delta) {
+  bounds = GetBounds();
+  if (growMode & gfGrowLoX) bounds.a.x += delta.x;
+  if (growMode & gfGrowHiX) bounds.b.x += delta.x;
+  if (growMode & gfGrowLoY) bounds.a.y += delta.y;
+  if (growMode & gfGrowHiY) bounds.b.y += delta.y;
+  TPoint min, max;
+  SizeLimits(min, max);
+  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, min.x, max.x);
+  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, max.y);
+}
+
+void TView::SizeLimits(TPoint& min, TPoint& max) {
+  min = {0, 0};
+  max = owner ? owner->size : TPoint{INT_MAX / 2, INT_MAX / 2};
+}
+
+uint16_t TView::GetHelpCtx() { return helpCtx; }
+
+TRect TView::GetBounds() const { return TRect(origin, origin + size); }
+TRect TView::GetExtent() const { return TRect(TPoint{0, 0}, size); }
+
+void TView::Locate(const TRect& bounds) {
+  origin = bounds.a;
+  size = {std::max(0, bounds.b.x - bounds.a.x), std::max(0, bounds.b.y - bounds.a.y)};
+}
+
+void TView::MoveTo(int x, int y) {
+  Locate(TRect(x, y, x + size.x, y + size.y));
+  if (owner) owner->DrawView();
+}
+
+TPoint TView::MakeGlobal(TPoint local) const {
+  for (const TView* v = this; v; v = v->owner) local += v->origin;
+  return local;
+}
+
+TPoint TView::MakeLocal(TPoint global) const {
+  for (const TView* v = this; v; v = v->owner) global -= v->origin;
+  return global;
+}
+
+bool TView::MouseInView(TPoint global) const { return GetExtent().Contains(MakeLocal(global)); }
+
+bool TView::ContainsMouse(const TEvent& event) const {
+  return (state & sfVisible) && MouseInView(event.mouse.where);
+}
+
+void TView::Select() {
+  if (!(options & ofSelectable) || !owner) return;
+  if (options & ofTopSelect) owner->BringToFront(this);
+  owner->SetCurrent(this, TGroup::SelectMode::Normal);
+}
+
+bool TView::Focus() {
+  if (state & (sfSelected | sfModal)) return true;
+  if (!owner) return true;
+  if (!owner->Focus()) return false;
+  TView* cur = owner->current;
+  if (cur && (cur->options & ofValidate) && !cur->Valid(cmReleasedFocus)) return false;
+  Select();
+  return true;
+}
+
+void TView::Show() {
+  if (!(state & sfVisible)) SetState(sfVisible, true);
+}
+
+void TView::Hide() {
+  if (state & sfVisible) SetState(sfVisible, false);
+}
+
+void TView::SetCursor(int x, int y) { cursor = {x, y}; }
+void TView::ShowCursor() { SetState(sfCursorVis, true); }
+void TView::HideCursor() { SetState(sfCursorVis, false); }
+void TView::BlockCursor() { SetState(sfCursorIns, true); }
+void TView::NormalCursor() { SetState(sfCursorIns, false); }
+
+bool TView::Exposed() const {
+  const TView* v = this;
+  for (; v->owner; v = v->owner)
+    if (!(v->state & sfVisible)) return false;
+  return v == ScreenOwner && (v->state & sfVisible) && size.x > 0 && size.y > 0;
+}
+
+void TView::DrawView() {
+  if (Exposed()) Draw();
+}
+
+namespace {
+
+// Where a view may write: inside every owner and not under a view in front.
+struct Clip {
+  TRect area;                 // screen coordinates
+  std::vector<TRect> covers;  // screen coordinates
+  bool ok = false;
+};
+
+Clip ComputeClip(const TView* view) {
+  Clip clip;
+  // Walk up, keeping everything in the coordinates of the group reached so far.
+  std::vector<TRect> covers;
+  const TView* v = view;
+  TRect area = view->GetBounds();  // in owner coordinates
+  while (v->owner) {
+    const TGroup* g = v->owner;
+    if (!(v->state & sfVisible)) return clip;
+    const auto& subs = g->Subviews();
+    const int index = g->IndexOf(v);
+    for (std::size_t i = index + 1; i < subs.size(); ++i)
+      if (subs[i]->state & sfVisible) covers.push_back(subs[i]->GetBounds());
+    area.Intersect(g->GetExtent());
+    // Into the owner's owner coordinates.
+    area.Move(g->origin.x, g->origin.y);
+    for (TRect& r : covers) r.Move(g->origin.x, g->origin.y);
+    v = g;
+  }
+  if (v != TView::ScreenOwner || !(v->state & sfVisible)) return clip;
+  term::Terminal* t = TheTerminal();
+  if (!t) return clip;
+  area.Intersect(TRect(0, 0, t->Screen().Columns(), t->Screen().Rows()));
+  clip.area = area;
+  clip.covers = std::move(covers);
+  clip.ok = !area.Empty();
+  return clip;
+}
+
+bool Visible(const Clip& clip, TPoint p) {
+  if (!clip.area.Contains(p)) return false;
+  for (const TRect& r : clip.covers)
+    if (r.Contains(p)) return false;
+  return true;
+}
+
+}  // namespace
+
+bool TView::IsCellVisible(TPoint local) const {
+  if (!GetExtent().Contains(local)) return false;
+  const Clip clip = ComputeClip(this);
+  return clip.ok && Visible(clip, MakeGlobal(local));
+}
+
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  const Clip clip = ComputeClip(this);
+  if (!clip.ok) return;
+  term::ScreenBuffer& screen = TheTerminal()->Screen();
+  const TPoint base = MakeGlobal({0, 0});
+  for (int row = 0; row < h; ++row) {
+    const int ly = y + row;
+    if (ly < 0 || ly >= size.y) continue;
+    for (int col = 0; col < w && col < TDrawBuffer::kMaxWidth; ++col) {
+      const int lx = x + col;
+      if (lx < 0 || lx >= size.x) continue;
+      const TPoint g{base.x + lx, base.y + ly};
+      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[row * w + col];
+    }
+  }
+}
+
+void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  const Clip clip = ComputeClip(this);
+  if (!clip.ok) return;
+  term::ScreenBuffer& screen = TheTerminal()->Screen();
+  const TPoint base = MakeGlobal({0, 0});
+  for (int row = 0; row < h; ++row) {
+    const int ly = y + row;
+    if (ly < 0 || ly >= size.y) continue;
+    for (int col = 0; col < w && col < TDrawBuffer::kMaxWidth; ++col) {
+      const int lx = x + col;
+      if (lx < 0 || lx >= size.x) continue;
+      const TPoint g{base.x + lx, base.y + ly};
+      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[col];
+    }
+  }
+}
+
+void TView::WriteChar(int x, int y, uint8_t c, uint8_t color, int count) {
+  TDrawBuffer b;
+  b.MoveChar(0, c, MapColor(color), count);
+  WriteLine(x, y, count, 1, b);
+}
+
+void TView::WriteStr(int x, int y, const std::string& s, uint8_t color) {
+  TDrawBuffer b;
+  const int n = b.MoveStr(0, s, MapColor(color));
+  WriteLine(x, y, n, 1, b);
+}
+
+uint8_t TView::MapColor(uint8_t index) const {
+  if (index == 0) return kErrorAttr;
+  int color = index;
+  for (const TView* v = this; v; v = v->owner) {
+    const TPalette& p = v->GetPalette();
+    if (p.Empty()) continue;
+    if (color > p.Size()) return kErrorAttr;
+    color = p[color];
+    if (color == 0) return kErrorAttr;
+  }
+  return static_cast<uint8_t>(color);
+}
+
+uint16_t TView::GetColor(uint16_t indices) const {
+  uint16_t result = MapColor(indices & 0xFF);
+  if (indices >> 8) result |= static_cast<uint16_t>(MapColor(indices >> 8)) << 8;
+  return result;
+}
+
+void TView::ClearEvent(TEvent& event) {
+  event.what = evNothing;
+  event.message.infoPtr = this;
+}
+
+bool TView::MouseEvent(TEvent& event, uint16_t mask) {
+  do {
+    GetEvent(event);
+    if (InputClosed) return false;
+  } while (!(event.what & (mask | evMouseUp)));
+  return event.what != evMouseUp;
+}
+
+void TView::KeyEvent(TEvent& event) {
+  do {
+    GetEvent(event);
+  } while (event.what != evKeyDown && !InputClosed);
+}
+
+TView* TView::TopView() {
+  if (TheTopView) return TheTopView;
+  TView* p = this;
+  while (p && !(p->state & sfModal)) p = p->owner;
+  return p;
+}
+
+TView* TView::NextView() const {
+  if (!owner) return nullptr;
+  const auto& subs = owner->Subviews();
+  const int i = owner->IndexOf(this);
+  return i + 1 < static_cast<int>(subs.size()) ? subs[i + 1] : nullptr;
+}
+
+TView* TView::PrevView() const {
+  if (!owner) return nullptr;
+  const int i = owner->IndexOf(this);
+  return i > 0 ? owner->Subviews()[i - 1] : nullptr;
+}
+
+void* Message(TView* receiver, uint16_t what, uint16_t command, void* infoPtr) {
+  if (!receiver) return nullptr;
+  TEvent event;
+  event.what = what;
+  event.message.command = command;
+  event.message.infoPtr = infoPtr;
+  receiver->HandleEvent(event);
+  return event.what == evNothing ? event.message.infoPtr : nullptr;
+}

@@ -1,0 +1,27 @@
+#include "platform/palette_at_exit.h"
+
+namespace platform {
+
+TextColours CaptureTextColours(const vga::Vga& vga) {
+  TextColours colours;
+  for (int k = 0; k < 16; ++k) colours[k] = vga.Resolve(k);
+  return colours;
+}
+
+std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
+                          const TextColours& start, const vga::Vga& vga, bool terminalTouched) {
+  const TextColours now = CaptureTextColours(vga);
+  AnsiMask back = 0;
+  std::string changed;
+  for (int k = 0; k < 16; ++k) {
+    const int n = term::VgaToAnsi(k);
+    if (now[k] == start[k]) {
+      if (terminalTouched) back |= static_cast<AnsiMask>(1u << n);
+    } else {
+      changed += term::EncodePaletteSet(protocol, n, now[k]);
+    }
+  }
+  return PaletteRestoreSequence(answer, protocol, back) + changed;
+}
+
+}  // namespace platform

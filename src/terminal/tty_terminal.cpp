@@ -1,0 +1,144 @@
+#include "terminal/tty_terminal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace term {
+
+TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol,
+                         const ColorResolver& colors)
+    : tty_(tty),
+      linuxConsole_(protocol == PaletteProtocol::LinuxConsole),
+      renderer_(mode, protocol, colors),
+      screen_(80, 25) {}
+
+TtyTerminal::~TtyTerminal() {
+  if (started_) Stop({});
+}
+
+bool TtyTerminal::Start(std::string* error) {
+  if (!tty_.EnterRaw(error)) return false;
+  if (!guard_.Arm(tty_, linuxConsole_, error)) {
+    tty_.RestoreMode();
+    return false;
+  }
+  if (!tty_.WriteAll(EntrySequence(linuxConsole_))) {
+    if (error) *error = "cannot write to the terminal";
+    guard_.Restore();
+    tty_.RestoreMode();
+    return false;
+  }
+  int cols = 80, rows = 25;
+  if (!tty_.GetSize(cols, rows) || cols <= 0 || rows <= 0) cols = 80, rows = 25;
+  screen_.Resize(cols, rows);
+  renderer_.Invalidate();
+  started_ = true;
+  return true;
+}
+
+void TtyTerminal::Stop(std::string_view paletteRestore) {
+  if (!started_) return;
+  started_ = false;
+  guard_.SetPaletteRestore(paletteRestore);
+  guard_.Restore();
+  tty_.RestoreMode();
+}
+
+void TtyTerminal::FeedInput(std::string_view bytes) {
+  decoder_.Feed(bytes, Clock::now());
+  TakeDecoded();
+}
+
+void TtyTerminal::Flush() {
+  if (closed_) return;
+  const std::string bytes = renderer_.Render(screen_);
+  if (!bytes.empty() && !tty_.WriteAll(bytes)) closed_ = true;
+}
+
+void TtyTerminal::PushMouse(const std::vector<MouseEvent>& events) {
+  for (const MouseEvent& m : events) {
+    TerminalEvent e;
+    e.kind = TerminalEvent::Kind::Mouse;
+    e.mouse = m;
+    ready_.push_back(e);
+  }
+}
+
+void TtyTerminal::TakeDecoded() {
+  InputItem item;
+  while (decoder_.Next(item)) {
+    if (item.kind == InputItem::Kind::Key) {
+      TerminalEvent e;
+      e.kind = TerminalEvent::Kind::Key;
+      e.key = item.key;
+      ready_.push_back(e);
+    } else if (item.kind == InputItem::Kind::Mouse) {
+      std::vector<MouseEvent> out;
+      mouse_.OnReport(item.mouse, Clock::now(), out);
+      PushMouse(out);
+    }
+    // Late palette or attribute answers are not input.
+  }
+}
+
+TerminalEvent TtyTerminal::WaitEvent() {
+  Flush();
+  char buf[4096];
+  while (true) {
+    if (!ready_.empty()) {
+      TerminalEvent e = ready_.front();
+      ready_.pop_front();
+      return e;
+    }
+    if (closed_) return TerminalEvent{};
+    if (TerminalGuard::TakeRedraw()) {
+      // Back from a stop: the shell had the terminal, so send everything.
+      renderer_.Invalidate();
+      renderer_.ForgetTerminalPalette();
+      Flush();
+    }
+    if (TerminalGuard::TakeResize()) {
+      int cols = screen_.Columns(), rows = screen_.Rows();
+      if (tty_.GetSize(cols, rows) && cols > 0 && rows > 0 &&
+          (cols != screen_.Columns() || rows != screen_.Rows())) {
+        screen_.Resize(cols, rows);
+        renderer_.Invalidate();
+        TerminalEvent e;
+        e.kind = TerminalEvent::Kind::Resize;
+        return e;
+      }
+    }
+    std::optional<Clock::time_point> deadline = decoder_.Deadline();
+    if (const auto m = mouse_.Deadline(); m && (!deadline || *m < *deadline)) deadline = m;
+    const int n = tty_.Read(buf, sizeof buf, deadline);
+    const auto now = Clock::now();
+    if (n < 0) {
+      closed_ = true;
+      return TerminalEvent{};
+    }
+    if (n > 0) {
+      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), now);
+    } else {
+      decoder_.Expire(now);
+      std::vector<MouseEvent> out;
+      mouse_.Expire(now, out);
+      PushMouse(out);
+    }
+    TakeDecoded();
+  }
+}
+
+ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const char* colorTerm,
+                          std::string* error) {
+  if (displaySetting && *displaySetting) {
+    if (std::strcmp(displaySetting, "truecolor") == 0) return ColorMode::TrueColor;
+    if (std::strcmp(displaySetting, "palette") == 0) return ColorMode::Palette;
+    if (error) *error = std::string("KELVARO_DISPLAY must be truecolor or palette, not '") + displaySetting + "'";
+  }
+  if (linuxConsole) return ColorMode::Palette;
+  if (colorTerm && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))
+    return ColorMode::TrueColor;
+  return ColorMode::Palette;
+}
+
+}  // namespace term
