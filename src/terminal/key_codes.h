@@ -35,6 +35,7 @@ constexpr uint16_t kbAlt1 = 0x7800, kbAlt2 = 0x7900, kbAlt3 = 0x7A00, kbAlt4 = 0
                    kbAlt5 = 0x7C00, kbAlt6 = 0x7D00, kbAlt7 = 0x7E00, kbAlt8 = 0x7F00,
                    kbAlt9 = 0x8000, kbAlt0 = 0x8100;
 constexpr uint16_t kbAltSpace = 0x0200;
+constexpr uint16_t kbAltMinus = 0x8200, kbAltEqual = 0x8300, kbAltBack = 0x0E00;
 
 // Ctrl+letter: the letter's scan code with character 01h..1Ah.
 constexpr uint16_t kbCtrlA = 0x1E01, kbCtrlD = 0x2004, kbCtrlE = 0x1205, kbCtrlS = 0x1F13,

@@ -1,0 +1,88 @@
+// Turns the bytes a terminal sends (xterm and its kin, rxvt, the Linux
+// console) into classic key codes, mouse reports and the replies to our own
+// queries. Reads may split a sequence anywhere; the result never depends on
+// where. A lone Esc is told from the start of a sequence by a short timeout:
+// the owner asks Deadline() how long it may wait and calls Expire() then.
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace term {
+
+using Clock = std::chrono::steady_clock;
+
+// code: scan code in the high byte, character in the low byte (key_codes.h).
+// shiftState: kbLeftShift / kbCtrlShift / kbAltShift as far as the bytes tell.
+struct KeyPress {
+  uint16_t code = 0;
+  uint8_t shiftState = 0;
+  friend bool operator==(const KeyPress&, const KeyPress&) = default;
+};
+
+enum class MouseAction { Press, Release, Move, WheelUp, WheelDown };
+
+struct MouseReport {
+  MouseAction action = MouseAction::Move;
+  int button = -1;  // 0 left, 1 middle, 2 right, -1 none or not known
+  int x = 0, y = 0;  // 0-based cells
+  uint8_t shiftState = 0;
+  friend bool operator==(const MouseReport&, const MouseReport&) = default;
+};
+
+struct InputItem {
+  enum class Kind { Key, Mouse, OscReply, DeviceAttributes };
+  Kind kind = Kind::Key;
+  KeyPress key;
+  MouseReport mouse;
+  // OscReply: the body between "ESC ]" and BEL or ST.
+  // DeviceAttributes: the parameters after "CSI ?", e.g. "64;1;2".
+  std::string text;
+  // A key that came from a bracketed paste: text, not a key stroke.
+  bool pasted = false;
+};
+
+// A control sequence or reply too long to be real, whose rest is skipped.
+enum class SkippedSequence : uint8_t { None, Csi, Osc };
+
+// Bracketed paste (ESC [200~ ... ESC [201~) gives character keys marked
+// `pasted`, with no shift state. ESC, line breaks, tabs and the other control
+// bytes of a paste are dropped, so pasted text can neither start a sequence
+// nor press Enter. A paste has no timeout; it lasts until its end marker.
+//
+// Typed UTF-8 is converted to code page 437. Characters it lacks are
+// dropped, and so are those that would come out as control codes (the
+// CP437 glyphs at 01h..1Fh and 7Fh).
+class InputDecoder {
+ public:
+  static constexpr auto kEscTimeout = std::chrono::milliseconds(50);
+
+  // Bytes read from the terminal at `now`. Whatever was pending from an
+  // earlier read and is already past its deadline is settled first.
+  void Feed(std::string_view bytes, Clock::time_point now);
+  // Pops the next complete item; false when there is none.
+  bool Next(InputItem& out);
+  // When the unfinished prefix now pending (a lone ESC, "ESC [ 1 ;", half a
+  // UTF-8 character) has to be settled; nothing while none is pending.
+  std::optional<Clock::time_point> Deadline() const;
+  // Settles the pending prefix once its deadline has come: a lone ESC is
+  // Esc, "ESC [" / "ESC O" / "ESC ]" are Alt+[ / Alt+O / Alt+], and any longer
+  // unfinished sequence is dropped. Bytes after it are never swallowed.
+  void Expire(Clock::time_point now);
+
+ private:
+  void Drain(bool settle);
+
+  std::string pending_;
+  std::deque<InputItem> ready_;
+  bool inPaste_ = false;
+  // Set while the tail of an overlong sequence is being thrown away.
+  SkippedSequence skip_ = SkippedSequence::None;
+  Clock::time_point lastBytes_{};
+};
+
+}  // namespace term
