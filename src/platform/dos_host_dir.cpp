@@ -1,0 +1,118 @@
+#include "platform/dos_host_dir.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/dos_names.h"
+
+namespace dos {
+
+namespace {
+
+int ReadNames(DIR* dir, DirectoryNames& names) {
+  names.hostNames.clear();
+  names.shortNames.clear();
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    const char* name = entry->d_name;
+    if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+    names.hostNames.emplace_back(name);
+  }
+  const int failure = errno;
+  if (failure != 0) {
+    names.hostNames.clear();
+    return failure;
+  }
+  std::sort(names.hostNames.begin(), names.hostNames.end());
+  names.shortNames = AssignShortNames(names.hostNames);
+  return 0;
+}
+
+// An upper-case 8.3 name that exists as it is shows as itself: in byte order
+// it precedes its case variants, and aliases never take such a name.
+bool IsOwnShortName(const std::string& name) { return UpperAscii(name) == name && IsValidShortName(name); }
+
+Lookup FailureKind(int failure) {
+  return (failure == ENOENT || failure == ENOTDIR) ? Lookup::NoFolder : Lookup::Unreadable;
+}
+
+}  // namespace
+
+int ReadDirectoryNames(const std::string& hostDir, DirectoryNames& names) {
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return errno;
+  const int result = ReadNames(dir, names);
+  closedir(dir);
+  return result;
+}
+
+int ReadDirectoryNames(int dirFd, DirectoryNames& names) {
+  const int own = fcntl(dirFd, F_DUPFD_CLOEXEC, 0);
+  if (own < 0) return errno;
+  DIR* dir = fdopendir(own);
+  if (dir == nullptr) {
+    const int failure = errno;
+    close(own);
+    return failure;
+  }
+  const int result = ReadNames(dir, names);
+  closedir(dir);
+  return result;
+}
+
+std::size_t FindInNames(const DirectoryNames& names, const std::string& component) {
+  const std::string upper = UpperAscii(component);
+  std::string key = upper;
+  if (key.size() > 1 && key.back() == '.' && key.find_first_not_of('.') != std::string::npos) key.pop_back();
+  const std::size_t count = names.hostNames.size();
+  for (std::size_t i = 0; i < count; ++i)
+    if (names.shortNames[i] == key) return i;
+  for (std::size_t i = 0; i < count; ++i)
+    if (names.hostNames[i] == component) return i;
+  for (std::size_t i = 0; i < count; ++i)
+    if (UpperAscii(names.hostNames[i]) == upper) return i;
+  return count;
+}
+
+Lookup LookUpEntry(const std::string& hostDir, const std::string& component, PathComponent& found) {
+  struct stat st {};
+  if (IsOwnShortName(component) && stat(JoinHostPath(hostDir, component).c_str(), &st) == 0) {
+    found = {component, component};
+    return Lookup::Found;
+  }
+  DirectoryNames names;
+  if (const int failure = ReadDirectoryNames(hostDir, names); failure != 0) return FailureKind(failure);
+
+  const std::size_t match = FindInNames(names, component);
+  if (match == names.hostNames.size()) return Lookup::Missing;
+  found = {names.hostNames[match], names.shortNames[match]};
+  return Lookup::Found;
+}
+
+Lookup ShortNameOf(const std::string& hostDir, const std::string& hostName, std::string& shortName) {
+  if (IsOwnShortName(hostName)) {
+    shortName = hostName;
+    return Lookup::Found;
+  }
+  DirectoryNames names;
+  if (const int failure = ReadDirectoryNames(hostDir, names); failure != 0) return FailureKind(failure);
+  const auto at = std::lower_bound(names.hostNames.begin(), names.hostNames.end(), hostName);
+  if (at == names.hostNames.end() || *at != hostName) return Lookup::Missing;
+  shortName = names.shortNames[static_cast<std::size_t>(at - names.hostNames.begin())];
+  return Lookup::Found;
+}
+
+std::string JoinHostPath(const std::string& dir, const std::string& name) {
+  if (!dir.empty() && dir.back() == '/') return dir + name;
+  return dir + "/" + name;
+}
+
+}  // namespace dos

@@ -1,0 +1,130 @@
+// Find first / find next (DOS 4Eh/4Fh). FindFirst reads the directory once
+// and names all its entries; FindNext walks that listing, asking the host
+// about an entry only when the pattern has already matched its name.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/dos.h"
+#include "platform/dos_entry_info.h"
+#include "platform/dos_wildcard.h"
+
+namespace dos {
+
+struct SearchState {
+  struct Candidate {
+    std::string hostName;   // empty for "." and ".."
+    std::string shortName;
+  };
+
+  int dirFd = -1;
+  uint8_t mask = 0;
+  std::vector<Candidate> candidates;  // names that match the pattern, in order
+  std::size_t next = 0;
+  WriteAccess access;
+
+  SearchState() = default;
+  SearchState(const SearchState&) = delete;
+  SearchState& operator=(const SearchState&) = delete;
+  ~SearchState() {
+    if (dirFd >= 0) close(dirFd);
+  }
+};
+
+namespace {
+
+// DOS's rule: read-only and archive files always; hidden, system and
+// directory entries only when their bits are in the mask.
+bool MaskAdmits(uint8_t attr, uint8_t mask) {
+  constexpr uint8_t kOnlyOnRequest = faHidden | faSystem | faDirectory;
+  return (attr & kOnlyOnRequest & ~mask) == 0;
+}
+
+// Every match, not only the first: "." and ".." lead (outside a drive's
+// root, as DOS has them), then the entries in host-name order.
+void CollectCandidates(DirectoryNames& names, const std::string& pattern, bool atRoot,
+                       std::vector<SearchState::Candidate>& out) {
+  if (!HasWildcards(pattern)) {
+    if (pattern == "." || pattern == "..") {
+      if (!atRoot) out.push_back({"", pattern});
+      return;
+    }
+    // A name reaches its entry by DOS name or host name, like any path
+    // component; failing that, DOS's truncation to 8.3 applies below.
+    const std::size_t at = FindInNames(names, pattern);
+    if (at < names.hostNames.size()) {
+      out.push_back({std::move(names.hostNames[at]), std::move(names.shortNames[at])});
+      return;
+    }
+  }
+  const FcbName fields = PatternFields(pattern);
+  if (!atRoot) {
+    for (const char* dots : {".", ".."})
+      if (FieldsMatch(fields, NameFields(dots))) out.push_back({"", dots});
+  }
+  for (std::size_t i = 0; i < names.hostNames.size(); ++i)
+    if (FieldsMatch(fields, NameFields(names.shortNames[i])))
+      out.push_back({std::move(names.hostNames[i]), std::move(names.shortNames[i])});
+}
+
+// The next candidate the mask admits, into rec; the search ends (and lets go
+// of the directory) when there is none.
+Error Advance(SearchRec& rec) {
+  SearchState& s = *rec.search;
+  while (s.next < s.candidates.size()) {
+    const SearchState::Candidate& c = s.candidates[s.next++];
+    struct stat st {};
+    EntryInfo info;
+    if (c.hostName.empty()) {
+      // "." and "..": the directory's own date, as DOS writes both at mkdir.
+      if (fstat(s.dirFd, &st) != 0) continue;
+      info = EntryInfo{faDirectory, PackDosTime(st.st_mtime), 0};
+    } else {
+      const bool found = fstatat(s.dirFd, c.hostName.c_str(), &st, 0) == 0 ||
+                         fstatat(s.dirFd, c.hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+      if (!found) continue;  // gone since the listing was read
+      info = InfoFromStat(st, c.hostName[0] == '.', s.access);
+    }
+    if (!MaskAdmits(info.attr, s.mask)) continue;
+    rec.attr = info.attr;
+    rec.time = info.time;
+    rec.size = info.size;
+    rec.name = c.shortName;
+    return errNone;
+  }
+  rec.search.reset();
+  return errNoMoreFiles;
+}
+
+}  // namespace
+
+// A path without a name part ("C:\", "X\") finds nothing: errFileNotFound.
+// A volume-label search (mask 08h alone) finds nothing: the host has none.
+Error Dos::FindFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec) {
+  rec.search.reset();
+  Location where;
+  if (const Error e = Locate(pattern, LastPart::SearchName, where); e != errNone) return e;
+  if (!where.hasName) return errFileNotFound;
+
+  auto state = std::make_shared<SearchState>();
+  state->dirFd = open(where.hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (state->dirFd < 0) return errno == EACCES ? errAccessDenied : errPathNotFound;
+  if (attrMask == faVolumeId) return errNoMoreFiles;
+  state->mask = attrMask;
+
+  DirectoryNames names;
+  if (const int failure = ReadDirectoryNames(state->dirFd, names); failure != 0)
+    return failure == EACCES ? errAccessDenied : errPathNotFound;
+  CollectCandidates(names, where.name, where.dir.empty(), state->candidates);
+  rec.search = std::move(state);
+  return Advance(rec);
+}
+
+Error Dos::FindNext(SearchRec& rec) {
+  if (!rec.search) return errNoMoreFiles;
+  return Advance(rec);
+}
+
+}  // namespace dos
