@@ -29,6 +29,7 @@ class TProgram : public TGroup {
   void HandleEvent(TEvent& event) override;
   const TPalette& GetPalette() const override;
   virtual void Run();
+  bool HasPendingEvents() const { return !pending_.empty(); }
   // Follows a new terminal size: the parts and centred dialogs are re-laid.
   void Resize(int columns, int rows);
 

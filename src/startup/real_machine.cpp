@@ -2,7 +2,15 @@
 
 #include <cstdio>
 
+#include <cstdlib>
+
+#include "framework/program.h"
+#include "framework/screen.h"
+#include "platform/keyboard_flags.h"
+#include "platform/palette_at_exit.h"
 #include "platform/terminal_palette.h"
+#include "startup/interactive_run.h"
+#include "terminal/tty_terminal.h"
 #include "platform/vga_check.h"
 #include "terminal/tty.h"
 
@@ -37,7 +45,49 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
 }
 
 int RealMachine::RunInteractive() {
-  std::fputs("kelvaro: the interactive editor is not built yet; give a palette file to apply\n",
-             stderr);
-  return kExitFailed;
+  std::string error;
+  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(&error);
+  if (!tty) {
+    std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  const bool linuxConsole = tty->IsLinuxConsole();
+  const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
+  std::string settingError;
+  const term::ColorMode mode = term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"),
+                                                     std::getenv("COLORTERM"), &settingError);
+  if (!settingError.empty()) {
+    std::fprintf(stderr, "kelvaro: %s\n", settingError.c_str());
+    return kExitFailed;
+  }
+
+  // The terminal's colours become the VGA's before anything reads them.
+  const platform::TerminalPaletteAnswer answer = platform::ReadStartPalette(*tty);
+  platform::LoadAnswerIntoVga(answer, vga_);
+  const platform::TextColours start = platform::CaptureTextColours(vga_);
+  const bool paletteMode = mode == term::ColorMode::Palette;
+
+  term::TtyTerminal terminal(*tty, mode, protocol, vga_);
+  if (paletteMode)
+    for (int k = 0; k < 16; ++k)
+      if (answer.reported[term::VgaToAnsi(k)]) terminal.Renderer().AssumeTerminalShows(k, start[k]);
+  if (!terminal.Start(&error)) {
+    std::fprintf(stderr, "kelvaro: cannot take over the terminal: %s\n", error.c_str());
+    return kExitFailed;
+  }
+  // Any way out other than the normal end is a discard.
+  // Any way out other than the normal end is a discard; in truecolor mode
+  // the terminal's palette is never touched.
+  if (paletteMode)
+    terminal.SetPaletteRestore(platform::PaletteRestoreSequence(answer, protocol, platform::kAllColors));
+  terminal.FeedInput(answer.leftoverInput);
+  InstallTerminal(&terminal);
+  TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
+
+  const int code = RunInteractiveSession();
+
+  TProgram::keyShiftSink = nullptr;
+  InstallTerminal(nullptr);
+  terminal.Stop(platform::PaletteAtExit(answer, protocol, start, vga_, paletteMode));
+  return code;
 }

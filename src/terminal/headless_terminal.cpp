@@ -11,6 +11,7 @@ void HeadlessTerminal::SetCursor(int x, int y, bool visible) {
 TerminalEvent HeadlessTerminal::WaitEvent() {
   Flush();
   ++waits_;
+  if (probe_) probe_(*this);
   if (script_.empty()) return TerminalEvent{};
   Scripted s = script_.front();
   script_.pop_front();

@@ -1,6 +1,7 @@
 // A terminal in memory for tests: a screen of cells and a script of events.
 #pragma once
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "terminal/terminal.h"
@@ -23,6 +24,9 @@ class HeadlessTerminal : public Terminal {
   void PushClick(int x, int y, uint8_t buttons = 1);  // press and release
   void PushResize(int columns, int rows);              // the screen changes when the event is taken
   bool ScriptEmpty() const { return script_.empty(); }
+  // Called at every wait, after the flush: a test looks at the screen as the
+  // user would see it between two events.
+  void OnWait(std::function<void(HeadlessTerminal&)> probe) { probe_ = std::move(probe); }
 
   // What is on the screen.
   std::string Text(int y) const;                 // the row's CP437 bytes
@@ -41,6 +45,7 @@ class HeadlessTerminal : public Terminal {
     int columns = 0, rows = 0;
   };
   ScreenBuffer screen_;
+  std::function<void(HeadlessTerminal&)> probe_;
   std::deque<Scripted> script_;
   int flushes_ = 0, waits_ = 0;
   int cursorX_ = 0, cursorY_ = 0;

@@ -116,15 +116,15 @@ TerminalEvent TtyTerminal::WaitEvent() {
       closed_ = true;
       return TerminalEvent{};
     }
-    if (n > 0) {
+    if (n > 0)
       decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), now);
-    } else {
+    else
       decoder_.Expire(now);
-      std::vector<MouseEvent> out;
-      mouse_.Expire(now, out);
-      PushMouse(out);
-    }
     TakeDecoded();
+    // A held button repeats even while motion keeps the reads coming.
+    std::vector<MouseEvent> repeats;
+    mouse_.Expire(now, repeats);
+    PushMouse(repeats);
   }
 }
 

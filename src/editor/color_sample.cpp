@@ -1,0 +1,15 @@
+#include "editor/editor_views.h"
+
+TColorSample::TColorSample(const TRect& bounds) : TView(bounds) { options |= ofFramed; }
+
+void TColorSample::Draw() {
+  TDrawBuffer line;
+  // A raw attribute, so a change of the colour register shows without a redraw.
+  line.MoveChar(0, 219, static_cast<uint8_t>(CurrentColor), size.x);
+  WriteLine(0, 0, size.x, size.y, line);
+}
+
+void TValueLabel::SetText(const std::string& newText) {
+  text = newText;
+  DrawView();
+}

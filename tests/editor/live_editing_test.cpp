@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "shell/commands.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using testing_support::EditorFixture;
+
+class LiveEditingTest : public EditorFixture {
+ protected:
+  void FocusRedBar() {
+    for (int i = 0; i < 3; ++i) Key(kbTab);
+    ASSERT_TRUE(RedBar->GetState(sfFocused));
+  }
+};
+
+TEST_F(LiveEditingTest, RightOnAFocusedBarWritesAllThreeComponents) {
+  FocusRedBar();
+  Key(kbRight);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].reg, 1);
+  EXPECT_EQ(writes[0].r, 1);
+  EXPECT_EQ(writes[0].g, 0);
+  EXPECT_EQ(writes[0].b, 42);
+  EXPECT_EQ(TrackedRgb, (TRgb{1, 0, 42}));
+  EXPECT_EQ(RedLabel->text, "Red   = 1");
+}
+
+TEST_F(LiveEditingTest, NothingIsWrittenAtTheEnd) {
+  FocusRedBar();
+  Key(kbEnd);
+  writes.clear();
+  Key(kbRight);
+  EXPECT_TRUE(writes.empty());
+  EXPECT_EQ(RedBar->value, 63);
+}
+
+TEST_F(LiveEditingTest, TheColourRegisterOfTheCurrentColourIsWritten) {
+  ColorGrid->Selected = 6;
+  SelectColor(6);
+  FocusRedBar();
+  Key(kbLeft);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].reg, 20);  // colour 6 lives in DAC register 20
+  EXPECT_EQ(Colour(6), (TRgb{41, 21, 0}));
+}
+
+TEST_F(LiveEditingTest, RestoreRgbBringsTheCurrentColourBack) {
+  FocusRedBar();
+  for (int i = 0; i < 5; ++i) Key(kbRight);
+  ASSERT_EQ(Colour(1), (TRgb{5, 0, 42}));
+  Click(30, 7);  // "Restore RGB"
+  EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
+  EXPECT_EQ(RedBar->value, 0);
+  EXPECT_EQ(RedLabel->text, "Red   = 0");
+  EXPECT_EQ(WorkPalette[1], StartPalette[1]);
+  EXPECT_EQ(TrackedRgb, StartPalette[1]);
+}
+
+TEST_F(LiveEditingTest, RestorePalPutsEverySixteenColoursBack) {
+  for (uint8_t k = 0; k < 16; ++k) SetColor(k, {7, 7, 7});
+  FocusRedBar();
+  Key(kbRight);
+  Click(60, 7);  // "Restore Pal"
+  for (uint8_t k = 0; k < 16; ++k) EXPECT_EQ(Colour(k), StartPalette[k]) << int(k);
+  EXPECT_EQ(WorkPalette, StartPalette);
+  EXPECT_EQ(RedBar->value, StartPalette[1].red);
+}
+
+TEST_F(LiveEditingTest, ARestoreWithNothingToRestoreWritesTheColourOnce) {
+  Key(kbTab);  // a button
+  writes.clear();
+  Command(cmRestoreRgb);
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].reg, 1);
+  EXPECT_EQ(RedLabel->text, "~R~ed   = 0") << "no bar changed, so no label changed";
+}
+
+TEST_F(LiveEditingTest, WithTheGridFocusedTheScreenStillShowsWhatTheBarsShow) {
+  FocusRedBar();
+  for (int i = 0; i < 3; ++i) Key(kbRight);
+  for (int i = 0; i < 3; ++i) Key(kbTab);  // back to the grid
+  ASSERT_TRUE(ColorGrid->GetState(sfSelected));
+  Key(kbAltR);  // from the menu's hot key, the grid keeping the focus
+  EXPECT_EQ(RedBar->value, 0);
+  EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
+  Key(kbEnd);  // the blue bar, in the post-process pass
+  EXPECT_EQ(BlueBar->value, 63);
+  EXPECT_EQ(Colour(1), (TRgb{0, 0, 63}));
+}
+
+TEST_F(LiveEditingTest, DraggingTheIndicatorChangesTheColourOnceAtTheRelease) {
+  FocusRedBar();
+  for (int i = 0; i < 10; ++i) Key(kbRight);
+  writes.clear();
+  const TPoint from = Screen(5 + 10, 10), to = Screen(5 + 40, 10), away = Screen(5 + 40, 12);
+  int midDragValue = -1;
+  size_t midDragWrites = 99;
+  terminal.OnWait([&](term::HeadlessTerminal&) {
+    if (midDragValue < 0 && terminal.ScriptEmpty() == false) {
+      midDragValue = RedBar->value;
+      midDragWrites = writes.size();
+    }
+  });
+  terminal.PushMouse(term::MouseEvent::What::Down, from.x, from.y);
+  terminal.PushMouse(term::MouseEvent::What::Move, to.x, to.y);
+  terminal.PushMouse(term::MouseEvent::What::Up, to.x, to.y);
+  Pump();
+  EXPECT_EQ(midDragValue, 10);
+  EXPECT_EQ(midDragWrites, 0u);
+  EXPECT_EQ(RedBar->value, 40);
+  EXPECT_EQ(RedLabel->text, "Red   = 40");
+  ASSERT_EQ(writes.size(), 1u);
+  EXPECT_EQ(writes[0].r, 40);
+
+  const TPoint at40 = Screen(5 + 40, 10);
+  terminal.OnWait(nullptr);
+  terminal.PushMouse(term::MouseEvent::What::Down, at40.x, at40.y);
+  terminal.PushMouse(term::MouseEvent::What::Move, from.x, away.y);
+  terminal.PushMouse(term::MouseEvent::What::Up, from.x, away.y);
+  Pump();
+  EXPECT_EQ(RedBar->value, 40) << "released two rows away";
+}
+
+TEST_F(LiveEditingTest, APageClickMovesByExactlyOne) {
+  FocusRedBar();
+  Click(5 + 30, 10);
+  EXPECT_EQ(RedBar->value, 1);
+  EXPECT_EQ(Colour(1), (TRgb{1, 0, 42}));
+}
+
+}  // namespace

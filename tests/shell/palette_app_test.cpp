@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include "framework/menu_bar.h"
+#include "framework/status_line.h"
+#include "shell/commands.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using testing_support::EditorFixture;
+
+class PaletteAppTest : public EditorFixture {
+ protected:
+  void EditColourOne() {
+    for (int i = 0; i < 3; ++i) Key(kbTab);
+    Key(kbRight);
+    ASSERT_EQ(Colour(1), (TRgb{1, 0, 42}));
+  }
+  void RunToEnd() {
+    PaletteApp->Run();
+    PaletteApp.reset();
+  }
+};
+
+TEST_F(PaletteAppTest, AltXEndsAndRestoresTheStartPalette) {
+  EditColourOne();
+  terminal.PushKey(kbAltX);
+  terminal.PushKey('q');  // never reached: the run ended
+  RunToEnd();
+  EXPECT_FALSE(terminal.ScriptEmpty());
+  EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
+}
+
+TEST_F(PaletteAppTest, DiscardRestoresAndRetainKeepsTheEdits) {
+  EditColourOne();
+  Command(cmRetainChanges);
+  EXPECT_TRUE(PaletteApp->RetainChanges);
+  PaletteApp.reset();
+  EXPECT_EQ(Colour(1), (TRgb{1, 0, 42}));
+}
+
+TEST_F(PaletteAppTest, QuitMenuDiscardRestores) {
+  EditColourOne();
+  terminal.PushKey(kbAltQ);
+  terminal.PushKey(kbEnter);  // "~D~iscard changes", the first item
+  RunToEnd();
+  EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
+}
+
+TEST_F(PaletteAppTest, HotKeysWorkWhicheverControlHasTheFocus) {
+  for (int focus = 0; focus < 6; ++focus) {
+    SetColor(1, {9, 9, 9});
+    ColorGrid->Selected = 1;
+    SelectColor(1);
+    Key(kbAltR);
+    EXPECT_EQ(Colour(1), StartPalette[1]) << "Alt+R, focus " << focus;
+    SetColor(2, {9, 9, 9});
+    Key(kbF7);
+    EXPECT_EQ(Colour(2), StartPalette[2]) << "F7, focus " << focus;
+    SetColor(2, {9, 9, 9});
+    Key(kbAltV);
+    EXPECT_EQ(Colour(2), StartPalette[2]) << "Alt+V, focus " << focus;
+    Key(kbTab);
+  }
+}
+
+TEST_F(PaletteAppTest, MenuBarAndStatusLineTexts) {
+  EXPECT_EQ(terminal.Text(0).substr(0, 12), "  File  Quit");
+  const std::string status =
+      " Alt+X Exit  \xB3  F2 Save Pal \xB3  F3 Load Pal \xB3  F5 New Dir \xB3  F7 Restore Pal ";
+  EXPECT_EQ(terminal.Text(24).substr(0, status.size()), status);
+}
+
+class TallScreenTest : public EditorFixture {
+ protected:
+  TallScreenTest() : EditorFixture(100, 40) {}
+};
+
+TEST_F(TallScreenTest, MenuBarIsTheTopRowAndStatusLineTheBottomRow) {
+  const TRect menu = static_cast<TView*>(TProgram::menuBar)->GetBounds();
+  const TRect status = static_cast<TView*>(TProgram::statusLine)->GetBounds();
+  EXPECT_EQ(menu, TRect(0, 0, 100, 1));
+  EXPECT_EQ(status, TRect(0, 39, 100, 40));
+  EXPECT_EQ(dialog->origin, (TPoint{13, 9}));
+}
+
+}  // namespace

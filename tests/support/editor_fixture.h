@@ -1,0 +1,84 @@
+// The editor on an emulated machine and a headless 80 x 25 terminal, built
+// as the interactive run builds it.
+#pragma once
+#include <gtest/gtest.h>
+
+#include "editor/editor_views.h"
+#include "framework/screen.h"
+#include "palette/palette.h"
+#include "shell/palette_app.h"
+#include "support/emulated_machine.h"
+#include "terminal/headless_terminal.h"
+
+namespace testing_support {
+
+class EditorFixture : public ::testing::Test {
+ protected:
+  explicit EditorFixture(int columns = 80, int rows = 25) : terminal(columns, rows) {}
+
+  void SetUp() override {
+    InstallTerminal(&terminal);
+    CurrentColor = 1;
+    ReadPalette(StartPalette);
+    ReadPalette(WorkPalette);
+    PaletteApp.emplace();
+    dialog = ColorGrid->owner;
+    machine.vga.SetDacWriteObserver([this](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
+      writes.push_back({reg, r, g, b});
+    });
+  }
+  void TearDown() override {
+    PaletteApp.reset();
+    InstallTerminal(nullptr);
+  }
+
+  // Runs the application's loop over what the script holds, and over what
+  // the handlers queued, without waiting for more.
+  void Pump() {
+    TPaletteApp& app = *PaletteApp;
+    while (!terminal.ScriptEmpty() || app.HasPendingEvents()) {
+      TEvent e;
+      app.GetEvent(e);
+      app.HandleEvent(e);
+      if (TView::InputClosed) break;
+    }
+  }
+  void Key(uint16_t code, uint8_t shift = 0) {
+    terminal.PushKey(code, shift);
+    Pump();
+  }
+  void Command(uint16_t command) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    PaletteApp->PutEvent(e);
+    Pump();
+  }
+  // A dialog-relative cell on the screen (the dialog's origin is in desktop coordinates).
+  TPoint Screen(int dx, int dy) const { return dialog->MakeGlobal({dx, dy}); }
+  void Click(int dx, int dy) {
+    const TPoint p = Screen(dx, dy);
+    terminal.PushClick(p.x, p.y);
+    Pump();
+  }
+  std::string DialogText(int dx, int dy, int count) const {
+    const TPoint p = Screen(dx, dy);
+    return terminal.Text(p.x, p.y, count);
+  }
+  TRgb Colour(uint8_t k) const {
+    TRgb c;
+    GetColor(k, c);
+    return c;
+  }
+
+  struct Write {
+    uint16_t reg;
+    uint8_t r, g, b;
+  };
+  EmulatedMachine machine;
+  term::HeadlessTerminal terminal;
+  TGroup* dialog = nullptr;
+  std::vector<Write> writes;
+};
+
+}  // namespace testing_support
