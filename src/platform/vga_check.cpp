@@ -1,0 +1,26 @@
+#include "platform/vga_check.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/vga.h"
+
+namespace platform {
+
+bool IsVgaPresent() { return vga::TheVga().RefreshControl(0x00, 0x36) == 0x12; }
+
+bool TerminalCanShowVga(bool hasControllingTerminal, const char* term) {
+  return hasControllingTerminal && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
+}
+
+bool HostHasVga() {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  bool hasTerminal = fd >= 0;
+  if (hasTerminal) close(fd);
+  return TerminalCanShowVga(hasTerminal, std::getenv("TERM"));
+}
+
+}  // namespace platform

@@ -1,0 +1,17 @@
+// Whether there is a VGA: asked of the video BIOS, and, for start-up,
+// whether this host can stand in for one at all.
+#pragma once
+
+namespace platform {
+
+// The video refresh-control call (AL=00h, BL=36h) answers 12h in AL only
+// on a VGA.
+bool IsVgaPresent();
+
+// A terminal can show the VGA's text screen when there is a controlling
+// terminal and it is not a dumb one (TERM set and not "dumb").
+bool TerminalCanShowVga(bool hasControllingTerminal, const char* term);
+// The same for this process: opens /dev/tty to see, reads TERM.
+bool HostHasVga();
+
+}  // namespace platform

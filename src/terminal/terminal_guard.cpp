@@ -1,0 +1,302 @@
+#include "terminal/terminal_guard.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iterator>
+
+#include "terminal/tty.h"
+
+namespace term {
+
+namespace {
+
+constexpr const char* kEntry =
+    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
+constexpr const char* kConsoleEntry = "\x1b[?25l\x1b[?7l\x1b[?1036h\x1b[H\x1b[2J";
+constexpr const char* kRestore =
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr const char* kConsoleRestore = "\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
+
+// Restored, then handed on to the disposition that was there before.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
+// Crashes: the same, best effort. Always caught, even when ignored.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
+constexpr int kSignalCount = std::size(kEndingSignals) + std::size(kCrashSignals) + std::size(kOtherSignals);
+
+static_assert(std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+// Everything a handler touches. The strings are written before the guard
+// is armed (or, for the palette, into the buffer no handler reads) and
+// only read afterwards.
+struct GuardState {
+  int fd = -1;
+  int wakeFd = -1;
+  termios saved{};
+  char restore[TerminalGuard::kMaxModeString];
+  size_t restoreLength = 0;
+  char entry[TerminalGuard::kMaxModeString];
+  size_t entryLength = 0;
+  char palette[2][TerminalGuard::kMaxPaletteRestore];
+  size_t paletteLength[2] = {0, 0};
+  std::atomic<int> paletteIndex{0};
+  std::atomic<bool> armed{false};
+  std::atomic<bool> suspended{false};
+  std::atomic<bool> resized{false};
+  std::atomic<bool> redraw{false};
+  bool atexitInstalled = false;
+  int signals[kSignalCount];
+  bool installed[kSignalCount];
+  struct sigaction previous[kSignalCount];
+};
+
+GuardState state;
+
+void WriteFully(int fd, const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(fd, bytes, length);
+    if (n > 0) {
+      bytes += n;
+      length -= static_cast<size_t>(n);
+    } else if (n < 0 && errno == EINTR) {
+      continue;
+    } else {
+      return;  // the terminal is gone or blocked; nothing more can be done
+    }
+  }
+}
+
+void Wake() {
+  if (state.wakeFd < 0) return;
+  char byte = 0;
+  ssize_t ignored = write(state.wakeFd, &byte, 1);
+  (void)ignored;
+}
+
+// Async-signal-safe: write() and tcsetattr() only.
+void PutTerminalBack() {
+  WriteFully(state.fd, state.restore, state.restoreLength);
+  int index = state.paletteIndex.load();
+  WriteFully(state.fd, state.palette[index], state.paletteLength[index]);
+  tcsetattr(state.fd, TCSAFLUSH, &state.saved);
+}
+
+void TakeTerminalAgain() {
+  termios raw = state.saved;
+  MakeRaw(raw);
+  tcsetattr(state.fd, TCSADRAIN, &raw);
+  WriteFully(state.fd, state.entry, state.entryLength);
+  state.redraw.store(true);
+  Wake();
+}
+
+void OnEndingSignal(int sig) {
+  if (state.armed.exchange(false)) PutTerminalBack();
+  // Hand the signal on to what was there before us: the default action,
+  // or a handler such as a sanitizer's crash report. It is blocked while
+  // this handler runs, so it is delivered as soon as the handler returns.
+  bool handedOn = false;
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (state.signals[i] != sig || !state.installed[i]) continue;
+    const struct sigaction& before = state.previous[i];
+    bool isHandler = (before.sa_flags & SA_SIGINFO) ||
+                     (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
+    if (isHandler) handedOn = sigaction(sig, &before, nullptr) == 0;
+  }
+  if (!handedOn) signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void OnContinue(int) {
+  int savedErrno = errno;
+  if (state.armed.load()) {
+    // Also after a stop that did not come through OnStop (SIGSTOP): the
+    // shell may have changed the modes in the meantime.
+    state.suspended.store(false);
+    TakeTerminalAgain();
+  }
+  errno = savedErrno;
+}
+
+void OnStop(int sig) {
+  int savedErrno = errno;
+  if (state.armed.load()) {
+    PutTerminalBack();
+    state.suspended.store(true);
+  }
+  struct sigaction ours;
+  sigaction(sig, nullptr, &ours);
+  signal(sig, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, sig);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(sig);  // stops here until SIGCONT
+  sigprocmask(SIG_BLOCK, &set, nullptr);
+  sigaction(sig, &ours, nullptr);
+  // Continued without OnContinue having run (or the stop was discarded,
+  // as it is for an orphaned process group): take the terminal back here.
+  if (state.suspended.exchange(false) && state.armed.load()) TakeTerminalAgain();
+  errno = savedErrno;
+}
+
+void OnResize(int) {
+  int savedErrno = errno;
+  state.resized.store(true);
+  Wake();
+  errno = savedErrno;
+}
+
+void AtExit() {
+  if (state.armed.exchange(false)) PutTerminalBack();
+}
+
+bool CopyInto(char* buffer, size_t capacity, size_t& length, std::string_view text) {
+  if (text.size() > capacity) return false;
+  std::memcpy(buffer, text.data(), text.size());
+  length = text.size();
+  return true;
+}
+
+bool IsEndingSignal(int sig) {
+  for (int s : kEndingSignals)
+    if (s == sig) return true;
+  return false;
+}
+
+bool IsCrashSignal(int sig) {
+  for (int s : kCrashSignals)
+    if (s == sig) return true;
+  return false;
+}
+
+void UninstallHandlers() {
+  for (int i = 0; i < kSignalCount; ++i) {
+    if (state.installed[i]) sigaction(state.signals[i], &state.previous[i], nullptr);
+    state.installed[i] = false;
+  }
+}
+
+bool InstallHandlers(std::string* error) {
+  int count = 0;
+  for (int s : kEndingSignals) state.signals[count++] = s;
+  for (int s : kCrashSignals) state.signals[count++] = s;
+  for (int s : kOtherSignals) state.signals[count++] = s;
+  for (int i = 0; i < kSignalCount; ++i) {
+    int sig = state.signals[i];
+    state.installed[i] = false;
+    if (sigaction(sig, nullptr, &state.previous[i]) != 0) continue;
+    bool ignored = state.previous[i].sa_handler == SIG_IGN && !(state.previous[i].sa_flags & SA_SIGINFO);
+    if (ignored && !IsCrashSignal(sig) && sig != SIGWINCH && sig != SIGCONT) continue;
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (IsEndingSignal(sig) || IsCrashSignal(sig)) {
+      action.sa_handler = OnEndingSignal;
+      // While one ending handler restores, another ending signal waits.
+      for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
+    } else if (sig == SIGTSTP) {
+      action.sa_handler = OnStop;
+    } else if (sig == SIGCONT) {
+      action.sa_handler = OnContinue;
+    } else {
+      action.sa_handler = OnResize;
+    }
+    if (sigaction(sig, &action, nullptr) != 0) {
+      if (error) *error = std::string("cannot install the handler for ") + strsignal(sig) + ": " + std::strerror(errno);
+      UninstallHandlers();
+      return false;
+    }
+    state.installed[i] = true;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string EntrySequence(bool linuxConsole) { return linuxConsole ? kConsoleEntry : kEntry; }
+
+std::string RestoreSequence(bool linuxConsole) { return linuxConsole ? kConsoleRestore : kRestore; }
+
+TerminalGuard::~TerminalGuard() {
+  if (armed_) Restore();
+}
+
+bool TerminalGuard::Arm(int ttyFd, const termios& saved, std::string_view restore,
+                        std::string_view entry, int wakeFd, std::string* error) {
+  if (state.armed.load()) {
+    if (error) *error = "a terminal guard is already armed";
+    return false;
+  }
+  if (restore.size() > kMaxModeString || entry.size() > kMaxModeString) {
+    if (error) *error = "terminal restore or entry string too long";
+    return false;
+  }
+  state.fd = ttyFd;
+  state.wakeFd = wakeFd;
+  state.saved = saved;
+  CopyInto(state.restore, sizeof state.restore, state.restoreLength, restore);
+  CopyInto(state.entry, sizeof state.entry, state.entryLength, entry);
+  state.paletteLength[0] = state.paletteLength[1] = 0;
+  state.paletteIndex.store(0);
+  state.suspended.store(false);
+  state.resized.store(false);
+  state.redraw.store(false);
+  if (!state.atexitInstalled) {
+    if (std::atexit(AtExit) != 0) {
+      if (error) *error = "cannot register the exit-time terminal restore";
+      return false;
+    }
+    state.atexitInstalled = true;
+  }
+  state.armed.store(true);
+  if (!InstallHandlers(error)) {
+    state.armed.store(false);
+    return false;
+  }
+  armed_ = true;
+  return true;
+}
+
+bool TerminalGuard::Arm(const Tty& tty, bool linuxConsole, std::string* error) {
+  if (!tty.IsRaw()) {
+    if (error) *error = "the terminal is not in raw mode, so there are no settings to put back";
+    return false;
+  }
+  return Arm(tty.Fd(), tty.SavedMode(), RestoreSequence(linuxConsole), EntrySequence(linuxConsole),
+             tty.WakeFd(), error);
+}
+
+bool TerminalGuard::SetPaletteRestore(std::string_view bytes) {
+  if (bytes.size() > kMaxPaletteRestore) return false;
+  int spare = 1 - state.paletteIndex.load();
+  CopyInto(state.palette[spare], sizeof state.palette[spare], state.paletteLength[spare], bytes);
+  state.paletteIndex.store(spare);
+  return true;
+}
+
+void TerminalGuard::Restore() {
+  if (!armed_) return;
+  if (state.armed.exchange(false)) PutTerminalBack();
+  Disarm();
+}
+
+void TerminalGuard::Disarm() {
+  if (!armed_) return;
+  state.armed.store(false);
+  UninstallHandlers();
+  armed_ = false;
+}
+
+bool TerminalGuard::TakeResize() { return state.resized.exchange(false); }
+
+bool TerminalGuard::TakeRedraw() { return state.redraw.exchange(false); }
+
+}  // namespace term

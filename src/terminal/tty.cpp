@@ -1,0 +1,183 @@
+#include "terminal/tty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace term {
+
+namespace {
+
+// KDGKBTYPE from <linux/kd.h>; spelled out so the file builds everywhere.
+// Elsewhere the ioctl simply fails, which is the right answer there.
+constexpr unsigned long kKdGetKeyboardType = 0x4B33;
+
+void SetError(std::string* error, const std::string& what) {
+  if (error) *error = what + ": " + std::strerror(errno);
+}
+
+int MillisecondsUntil(Tty::Deadline deadline) {
+  auto left = deadline - std::chrono::steady_clock::now();
+  if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+  // Round up, so a wait never ends a little before its deadline.
+  auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
+  return ms > 1'000'000'000 ? 1'000'000'000 : static_cast<int>(ms);
+}
+
+}  // namespace
+
+void MakeRaw(termios& t) {
+  t.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  t.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  t.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  t.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  t.c_cflag |= CS8;
+  t.c_cc[VMIN] = 1;
+  t.c_cc[VTIME] = 0;
+}
+
+std::unique_ptr<Tty> Tty::OpenControlling(std::string* error) {
+  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, "no controlling terminal (cannot open /dev/tty)");
+    return nullptr;
+  }
+  return FromFd(fd, true, error);
+}
+
+std::unique_ptr<Tty> Tty::FromFd(int fd, bool owned, std::string* error) {
+  int pipeFds[2];
+  if (pipe(pipeFds) != 0) {
+    SetError(error, "cannot create the terminal's wake-up pipe");
+    if (owned) close(fd);
+    return nullptr;
+  }
+  for (int end : pipeFds) {
+    // Non-blocking both ways: a signal handler must never wait on a full
+    // pipe, and draining stops when it is empty.
+    if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 ||
+        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
+      SetError(error, "cannot set up the terminal's wake-up pipe");
+      close(pipeFds[0]);
+      close(pipeFds[1]);
+      if (owned) close(fd);
+      return nullptr;
+    }
+  }
+  return std::unique_ptr<Tty>(new Tty(fd, owned, pipeFds[0], pipeFds[1]));
+}
+
+Tty::Tty(int fd, bool owned, int wakeRead, int wakeWrite)
+    : fd_(fd), owned_(owned), wakeRead_(wakeRead), wakeWrite_(wakeWrite) {}
+
+Tty::~Tty() {
+  RestoreMode();
+  close(wakeRead_);
+  close(wakeWrite_);
+  if (owned_) close(fd_);
+}
+
+bool Tty::IsLinuxConsole() const {
+  char type = 0;
+  return ioctl(fd_, kKdGetKeyboardType, &type) == 0;
+}
+
+bool Tty::GetSize(int& cols, int& rows) const {
+  winsize ws{};
+  if (ioctl(fd_, TIOCGWINSZ, &ws) != 0) return false;
+  if (ws.ws_col == 0 || ws.ws_row == 0) return false;
+  cols = ws.ws_col;
+  rows = ws.ws_row;
+  return true;
+}
+
+bool Tty::EnterRaw(std::string* error) {
+  if (raw_) return true;
+  termios current{};
+  if (tcgetattr(fd_, &current) != 0) {
+    SetError(error, "cannot read the terminal's settings");
+    return false;
+  }
+  termios raw = current;
+  MakeRaw(raw);
+  // TCSADRAIN rather than TCSAFLUSH: keys typed before the start stay input.
+  if (tcsetattr(fd_, TCSADRAIN, &raw) != 0) {
+    SetError(error, "cannot switch the terminal to raw mode");
+    return false;
+  }
+  saved_ = current;
+  raw_ = true;
+  return true;
+}
+
+void Tty::RestoreMode() {
+  if (!raw_) return;
+  // Nothing sensible is left to do if this fails: the terminal is gone.
+  tcsetattr(fd_, TCSAFLUSH, &saved_);
+  raw_ = false;
+}
+
+bool Tty::WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = write(fd_, bytes.data(), bytes.size());
+    if (n > 0) {
+      bytes.remove_prefix(static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      // A non-blocking descriptor: wait until the terminal takes more.
+      pollfd p{fd_, POLLOUT, 0};
+      if (poll(&p, 1, -1) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+void Tty::Wake() const {
+  char byte = 0;
+  // A full pipe already holds a pending wake-up; nothing is lost.
+  ssize_t ignored = write(wakeWrite_, &byte, 1);
+  (void)ignored;
+}
+
+void Tty::DrainWakePipe() const {
+  char sink[64];
+  while (read(wakeRead_, sink, sizeof sink) > 0) {
+  }
+}
+
+int Tty::Read(char* buf, size_t n, std::optional<Deadline> deadline) {
+  for (;;) {
+    pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
+    int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
+    int ready = poll(fds, 2, timeout);
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (fds[1].revents & POLLIN) {
+      DrainWakePipe();
+      return 0;
+    }
+    if (ready == 0) {
+      if (!deadline || std::chrono::steady_clock::now() >= *deadline) return 0;
+      continue;
+    }
+    if (fds[0].revents & POLLIN) {
+      ssize_t got = read(fd_, buf, n);
+      if (got > 0) return static_cast<int>(got);
+      if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+      return -1;  // 0 is end of input; EIO is a hung-up pty
+    }
+    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) return -1;
+  }
+}
+
+}  // namespace term

@@ -1,0 +1,77 @@
+// The terminal the program talks to: its file descriptor, its modes, and
+// reads that can wait for a deadline or be woken from a signal handler.
+#pragma once
+#include <termios.h>
+
+#include <chrono>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace term {
+
+class Tty {
+ public:
+  using Deadline = std::chrono::steady_clock::time_point;
+
+  // Opens /dev/tty. Returns nullptr and says why when the process has no
+  // controlling terminal.
+  static std::unique_ptr<Tty> OpenControlling(std::string* error);
+  // Wraps an open terminal descriptor (tests hand in a pty slave). With
+  // owned, the descriptor is closed with the Tty. Returns nullptr when the
+  // wake-up pipe cannot be made.
+  static std::unique_ptr<Tty> FromFd(int fd, bool owned, std::string* error = nullptr);
+
+  ~Tty();
+  Tty(const Tty&) = delete;
+  Tty& operator=(const Tty&) = delete;
+
+  int Fd() const { return fd_; }
+  // True on a Linux virtual console (the console's keyboard-type ioctl
+  // answers); false on every pty, terminal emulators and tmux included.
+  bool IsLinuxConsole() const;
+  bool GetSize(int& cols, int& rows) const;
+
+  // Saves the current settings and switches to raw mode: no echo, no line
+  // editing, no signals from keys, no output processing, 8-bit bytes,
+  // reads that return as soon as one byte is there.
+  bool EnterRaw(std::string* error);
+  // Puts the saved settings back (flushing unread input). Does nothing when
+  // raw mode is not on, so it may be called more than once.
+  void RestoreMode();
+  bool IsRaw() const { return raw_; }
+  // The settings saved by the last EnterRaw; what the guard puts back.
+  const termios& SavedMode() const { return saved_; }
+
+  // Writes every byte, going on after partial writes and interruptions.
+  bool WriteAll(std::string_view bytes);
+
+  // Waits for input until the deadline (for ever without one). Returns the
+  // number of bytes read; 0 when the deadline passed or Wake was called;
+  // -1 when the terminal went away (end of input, hang-up, I/O error).
+  int Read(char* buf, size_t n, std::optional<Deadline> deadline);
+
+  // Makes a waiting Read return 0. Safe to call from a signal handler.
+  void Wake() const;
+  // The write end of the wake-up pipe, for handlers that only have an int.
+  int WakeFd() const { return wakeWrite_; }
+
+ private:
+  Tty(int fd, bool owned, int wakeRead, int wakeWrite);
+  void DrainWakePipe() const;
+
+  int fd_;
+  bool owned_;
+  int wakeRead_;
+  int wakeWrite_;
+  bool raw_ = false;
+  termios saved_{};
+};
+
+// The changes cfmakeraw makes, with VMIN=1 and VTIME=0. Plain arithmetic on
+// the struct, so a signal handler may use it.
+void MakeRaw(termios& t);
+
+}  // namespace term

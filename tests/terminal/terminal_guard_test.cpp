@@ -1,0 +1,265 @@
+#include "terminal/terminal_guard.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "support/pty_pair.h"
+#include "terminal/tty.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::PtyPair;
+
+constexpr const char* kPalette = "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]104;4\x1b\\";
+
+void WriteMarker(int fd, const char* text) {
+  ssize_t ignored = write(fd, text, std::strlen(text));
+  (void)ignored;
+}
+
+enum class WayOut { Sigterm, Sighup, Sigint, Sigquit, Segv, Abort, Exit };
+
+struct WayOutCase {
+  const char* name;
+  WayOut way;
+  int signal;  // 0: a normal exit with status 0
+};
+
+// Runs in a forked child: arms a guard on the slave, enters raw mode, then
+// leaves the way `way` says. Never returns.
+[[noreturn]] void RunGuardedChild(int slave, WayOut way, int sig) {
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  // Whatever the test runner set up, these start at their default here.
+  if (sig != 0) signal(sig, SIG_DFL);
+  termios saved{};
+  if (tcgetattr(slave, &saved) != 0) _exit(10);
+  term::TerminalGuard guard;
+  std::string error;
+  if (!guard.Arm(slave, saved, term::RestoreSequence(false), term::EntrySequence(false), -1, &error)) _exit(11);
+  // Two swaps, so both buffers have been used and only the last one counts.
+  guard.SetPaletteRestore("STALE");
+  guard.SetPaletteRestore(kPalette);
+  termios raw = saved;
+  term::MakeRaw(raw);
+  if (tcsetattr(slave, TCSANOW, &raw) != 0) _exit(12);
+  WriteMarker(slave, "RAW;");
+  switch (way) {
+    case WayOut::Sigterm: kill(getpid(), SIGTERM); break;
+    case WayOut::Sighup: kill(getpid(), SIGHUP); break;
+    case WayOut::Sigint: kill(getpid(), SIGINT); break;
+    case WayOut::Sigquit: kill(getpid(), SIGQUIT); break;
+    case WayOut::Segv: raise(SIGSEGV); break;
+    case WayOut::Abort: abort();
+    case WayOut::Exit: exit(0);  // the guard's destructor does not run: atexit must do it
+  }
+  _exit(13);  // the signal did not end the process
+}
+
+void PrintTo(const WayOutCase& c, std::ostream* os) { *os << c.name; }
+
+class GuardWayOutTest : public ::testing::TestWithParam<WayOutCase> {};
+
+TEST_P(GuardWayOutTest, TerminalIsPutBack) {
+  const WayOutCase& c = GetParam();
+  PtyPair pty;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) RunGuardedChild(pty.Slave(), c.way, c.signal);
+
+  const std::string restore = term::RestoreSequence(false) + kPalette;
+  std::string seen = pty.ReadFromSlave(restore, 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (c.signal != 0) {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+  } else {
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  size_t raw = seen.find("RAW;");
+  ASSERT_NE(raw, std::string::npos) << "the child never reached raw mode";
+  EXPECT_NE(seen.find(restore, raw), std::string::npos) << "got: " << seen;
+  EXPECT_EQ(seen.find("STALE"), std::string::npos);
+  // Exactly once, even where both a handler and atexit could run.
+  EXPECT_EQ(seen.find(restore, seen.find(restore) + 1), std::string::npos);
+
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  EXPECT_TRUE(after.c_lflag & ECHO);
+  EXPECT_TRUE(after.c_lflag & ISIG);
+}
+
+const WayOutCase kWaysOut[] = {
+    {"Sigterm", WayOut::Sigterm, SIGTERM}, {"Sighup", WayOut::Sighup, SIGHUP},
+    {"Sigint", WayOut::Sigint, SIGINT},    {"Sigquit", WayOut::Sigquit, SIGQUIT},
+    {"Segv", WayOut::Segv, SIGSEGV},       {"Abort", WayOut::Abort, SIGABRT},
+    {"Exit", WayOut::Exit, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, GuardWayOutTest, ::testing::ValuesIn(kWaysOut),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TerminalGuard, HandsTheSignalOnToTheHandlerThatWasThereBefore) {
+  PtyPair pty;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static int slaveFd = pty.Slave();
+    signal(SIGTERM, [](int) {
+      WriteMarker(slaveFd, "EARLIER-HANDLER;");
+      _exit(42);
+    });
+    termios saved{};
+    tcgetattr(slaveFd, &saved);
+    term::TerminalGuard guard;
+    if (!guard.Arm(slaveFd, saved, "RESTORED;", "", -1, nullptr)) _exit(11);
+    kill(getpid(), SIGTERM);
+    _exit(13);
+  }
+  std::string seen = pty.ReadFromSlave("EARLIER-HANDLER;", 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 42);
+  EXPECT_EQ(seen, "RESTORED;EARLIER-HANDLER;");
+}
+
+// Ctrl+Z: the terminal is put back while the program is stopped, and the
+// program's modes come back when it continues. The stopped process must
+// not be in an orphaned process group (the kernel drops the stop there),
+// so the test builds a session: a leader that owns the terminal and
+// a job in its own foreground process group.
+TEST(TerminalGuard, StopPutsTheTerminalBackAndContinueTakesItAgain) {
+  PtyPair pty;
+  pid_t leader = fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    int slave = pty.Slave();
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(20);
+    pid_t job = fork();
+    if (job < 0) _exit(21);
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(slave, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      signal(SIGTSTP, SIG_DFL);
+      signal(SIGCONT, SIG_DFL);
+      termios saved{};
+      if (tcgetattr(slave, &saved) != 0) _exit(30);
+      term::TerminalGuard guard;
+      if (!guard.Arm(slave, saved, "RESTORE;", "ENTRY;", -1, nullptr)) _exit(31);
+      termios raw = saved;
+      term::MakeRaw(raw);
+      if (tcsetattr(slave, TCSANOW, &raw) != 0) _exit(32);
+      WriteMarker(slave, "RAW;");
+      raise(SIGTSTP);
+      termios now{};
+      tcgetattr(slave, &now);
+      if (!term::TerminalGuard::TakeRedraw()) _exit(33);
+      if (now.c_lflag & ICANON) _exit(34);
+      WriteMarker(slave, "BACK;");
+      guard.Disarm();
+      _exit(0);
+    }
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job) _exit(22);
+    if (!WIFSTOPPED(status) || WSTOPSIG(status) != SIGTSTP) _exit(23);
+    termios whileStopped{};
+    tcgetattr(slave, &whileStopped);
+    if (!(whileStopped.c_lflag & ICANON)) _exit(24);
+    kill(job, SIGCONT);
+    if (waitpid(job, &status, 0) != job) _exit(25);
+    if (!WIFEXITED(status)) _exit(26);
+    _exit(WEXITSTATUS(status));
+  }
+  std::string seen = pty.ReadFromSlave("BACK;", 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(leader, &status, 0), leader);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(seen, "RAW;RESTORE;ENTRY;BACK;");
+}
+
+class GuardInProcessTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tty_ = term::Tty::FromFd(pty_.Slave(), false);
+    ASSERT_NE(tty_, nullptr);
+    ASSERT_TRUE(tty_->EnterRaw(nullptr));
+    ASSERT_TRUE(guard_.Arm(*tty_, false, &error_)) << error_;
+  }
+
+  PtyPair pty_;
+  std::unique_ptr<term::Tty> tty_;
+  term::TerminalGuard guard_;
+  std::string error_;
+};
+
+TEST_F(GuardInProcessTest, ResizeSetsTheFlagOnceAndWakesTheReader) {
+  EXPECT_FALSE(term::TerminalGuard::TakeResize());
+  kill(getpid(), SIGWINCH);
+  char buf[8];
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(tty_->Read(buf, sizeof buf, std::nullopt), 0);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 2s);
+  EXPECT_TRUE(term::TerminalGuard::TakeResize());
+  EXPECT_FALSE(term::TerminalGuard::TakeResize());
+}
+
+TEST_F(GuardInProcessTest, RestoreWritesTheStringOnceAndPutsTheModesBack) {
+  ASSERT_TRUE(guard_.SetPaletteRestore(kPalette));
+  guard_.Restore();
+  EXPECT_FALSE(guard_.IsArmed());
+  const std::string expected = term::RestoreSequence(false) + kPalette;
+  EXPECT_EQ(pty_.ReadFromSlave(expected, 2s), expected);
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty_.Slave(), &after), 0);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+
+  guard_.Restore();
+  EXPECT_EQ(pty_.ReadFromSlave("?", 100ms), "");
+}
+
+TEST_F(GuardInProcessTest, OnlyOneGuardCanBeArmed) {
+  term::TerminalGuard second;
+  std::string error;
+  EXPECT_FALSE(second.Arm(*tty_, false, &error));
+  EXPECT_FALSE(error.empty());
+  guard_.Disarm();
+  EXPECT_TRUE(second.Arm(*tty_, false, &error)) << error;
+  second.Disarm();
+}
+
+TEST_F(GuardInProcessTest, APaletteRestoreThatDoesNotFitIsRefused) {
+  EXPECT_TRUE(guard_.SetPaletteRestore(kPalette));
+  EXPECT_FALSE(guard_.SetPaletteRestore(std::string(term::TerminalGuard::kMaxPaletteRestore + 1, 'x')));
+  guard_.Restore();
+  const std::string expected = term::RestoreSequence(false) + kPalette;
+  EXPECT_EQ(pty_.ReadFromSlave(expected, 2s), expected);
+}
+
+TEST(TerminalSequences, TheConsoleGetsNoModesItDoesNotHave) {
+  for (const char* mode : {"?1049", "?1002", "?1006", "?2004"}) {
+    EXPECT_NE(term::EntrySequence(false).find(mode), std::string::npos) << mode;
+    EXPECT_NE(term::RestoreSequence(false).find(mode), std::string::npos) << mode;
+    EXPECT_EQ(term::EntrySequence(true).find(mode), std::string::npos) << mode;
+    EXPECT_EQ(term::RestoreSequence(true).find(mode), std::string::npos) << mode;
+  }
+  // There the screen is cleared instead of switched.
+  EXPECT_NE(term::EntrySequence(true).find("\x1b[2J"), std::string::npos);
+  EXPECT_NE(term::RestoreSequence(true).find("\x1b[2J"), std::string::npos);
+}
+
+}  // namespace
