@@ -4,6 +4,7 @@
 
 #include "palette/palette_file.h"
 #include "platform/cpu.h"
+#include "platform/dos.h"
 #include "platform/screen_console.h"
 #include "platform/vga_check.h"
 #include "startup/start_directory.h"
@@ -15,8 +16,27 @@ namespace {
 
 bool IsHelpFlag(const std::string& a) { return a == "--help" || a == "-h"; }
 
+// A host path ("/home/ann/themes/gray") names the drive whose folder holds
+// it, so it reaches the same file whichever drive is the default.
+std::string WithDriveOfHostPath(const std::string& argument) {
+  if (argument.empty() || argument[0] != '/') return argument;
+  const dos::Dos::DriveMapping* best = nullptr;
+  std::size_t bestLength = 0;
+  const auto drives = dos::TheDos().Drives();
+  for (const auto& d : drives) {
+    std::string folder = d.hostFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const bool inside = folder == "/" || argument == folder ||
+                        (argument.compare(0, folder.size(), folder) == 0 && argument[folder.size()] == '/');
+    if (inside && (!best || folder.size() > bestLength)) best = &d, bestLength = folder.size();
+  }
+  if (!best) return argument;
+  const std::string rest = bestLength == 1 ? argument : argument.substr(bestLength);
+  return std::string(1, static_cast<char>('A' + best->drive)) + ":" + (rest.empty() ? "/" : rest);
+}
+
 int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
-  PaletteFileName = ForceExtension(argument, "PAL");
+  PaletteFileName = ForceExtension(WithDriveOfHostPath(argument), "PAL");
   if (PaletteFileName.size() > 79) PaletteFileName.resize(79);
   PaletteLoadError why = PaletteLoadError::None;
   if (!LoadPaletteFile(PaletteFileName, &why)) {

@@ -162,3 +162,15 @@ TEST_F(ProgramEntryTest, StartDirectoryIsTheDefaultDrivesCurrentDirectory) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ProgramEntryTest, AHostPathReachesItsFileWhicheverDriveIsTheDefault) {
+  machine_.c.Write("themes/solarized-dark.pal", Palette(9));
+  const std::string host = (machine_.c.Path() / "themes" / "solarized-dark").string();
+  EXPECT_EQ(Run({host}), 0) << stderr_;
+  EXPECT_EQ(PaletteFileName.substr(0, 3), "C:/");
+  EXPECT_EQ(Colour(0), (TRgb{9, 10, 11}));
+}
+
+}  // namespace
