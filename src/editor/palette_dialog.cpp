@@ -15,6 +15,14 @@ TRgb TrackedRgb{};
 
 namespace {
 
+// Text followed by a number; appending keeps GCC's -Wrestrict quiet, which
+// misfires on "literal" + std::string in optimised builds.
+std::string WithNumber(const char* text, int n) {
+  std::string s(text);
+  s += std::to_string(n);
+  return s;
+}
+
 TScrollBar* MakeBar(int top, uint8_t value, uint16_t options) {
   auto* bar = new TScrollBar(TRect(4, top, 70, top + 1));
   bar->SetParams(value, 0, 63, 1, 1);
@@ -39,7 +47,7 @@ TPaletteDialog* CreatePaletteDialog() {
   ColorSample = new TColorSample(TRect(24, 3, 69, 6));
   d->Insert(ColorSample);
   ColorNameLabel = new TValueLabel(TRect(24, 1, 45, 2),
-                                   "#" + std::to_string(n) + "  " + ColorNames[n], ColorSample);
+                                   WithNumber("#", n) + "  " + ColorNames[n], ColorSample);
   d->Insert(ColorNameLabel);
   d->Insert(new TButton(TRect(23, 7, 38, 9), "Restore ~R~GB", cmRestoreRgb, bfNormal));
   d->Insert(new TButton(TRect(53, 7, 68, 9), "Restore ~P~al", cmRestorePal, bfNormal));
@@ -49,17 +57,17 @@ TPaletteDialog* CreatePaletteDialog() {
   RedBar->options |= ofSelectable | ofFirstClick | ofPostProcess;
   const uint16_t barOptions = RedBar->options;
   d->Insert(RedBar);
-  RedLabel = new TValueLabel(TRect(4, 9, 24, 10), "~R~ed   = " + std::to_string(RedBar->value), RedBar);
+  RedLabel = new TValueLabel(TRect(4, 9, 24, 10), WithNumber("~R~ed   = ", RedBar->value), RedBar);
   d->Insert(RedLabel);
   GreenBar = MakeBar(13, start.green, barOptions);
   d->Insert(GreenBar);
   GreenLabel =
-      new TValueLabel(TRect(4, 12, 24, 13), "~G~reen = " + std::to_string(GreenBar->value), GreenBar);
+      new TValueLabel(TRect(4, 12, 24, 13), WithNumber("~G~reen = ", GreenBar->value), GreenBar);
   d->Insert(GreenLabel);
   BlueBar = MakeBar(16, start.blue, barOptions);
   d->Insert(BlueBar);
   BlueLabel =
-      new TValueLabel(TRect(4, 15, 24, 16), "~B~lue  = " + std::to_string(BlueBar->value), BlueBar);
+      new TValueLabel(TRect(4, 15, 24, 16), WithNumber("~B~lue  = ", BlueBar->value), BlueBar);
   d->Insert(BlueLabel);
   d->Insert(new TLabel(TRect(4, 17, 70, 18),
                        "0         1         2         3         4         5         6   ", nullptr));
@@ -101,17 +109,17 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
   if (RedBar->value != TrackedRgb.red) {
     TrackedRgb.red = static_cast<uint8_t>(RedBar->value);
     changed = true;
-    RedLabel->SetText("Red   = " + std::to_string(RedBar->value));
+    RedLabel->SetText(WithNumber("Red   = ", RedBar->value));
   }
   if (GreenBar->value != TrackedRgb.green) {
     TrackedRgb.green = static_cast<uint8_t>(GreenBar->value);
     changed = true;
-    GreenLabel->SetText("Green  = " + std::to_string(GreenBar->value));
+    GreenLabel->SetText(WithNumber("Green  = ", GreenBar->value));
   }
   if (BlueBar->value != TrackedRgb.blue) {
     TrackedRgb.blue = static_cast<uint8_t>(BlueBar->value);
     changed = true;
-    BlueLabel->SetText("Blue = " + std::to_string(BlueBar->value));
+    BlueLabel->SetText(WithNumber("Blue = ", BlueBar->value));
   }
 
   // Bars that a grid selection loaded hold what the VGA has already; every

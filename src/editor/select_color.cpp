@@ -5,7 +5,11 @@ bool LoadingBarsFromVga = false;
 void SelectColor(uint8_t colorIndex) {
   CurrentColor = colorIndex;
   ColorSample->DrawView();
-  ColorNameLabel->SetText("#" + std::to_string(colorIndex) + " " + ColorNames[colorIndex]);
+  std::string text = "#";
+  text += std::to_string(colorIndex);
+  text += ' ';
+  text += ColorNames[colorIndex];
+  ColorNameLabel->SetText(text);
   ReadPalette(WorkPalette);
   LoadingBarsFromVga = true;
   LoadScrollBars(colorIndex);
