@@ -227,38 +227,35 @@ bool TView::IsCellVisible(TPoint local) const {
   return clip.ok && Visible(clip, MakeGlobal(local));
 }
 
-void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
-  const Clip clip = ComputeClip(this);
+namespace {
+
+// Writes h lines of w cells; line `row` takes its cells from buf at
+// row * stride, so a stride of 0 repeats one line.
+void WriteCells(TView& view, int x, int y, int w, int h, const TDrawBuffer& buf, int stride) {
+  const Clip clip = ComputeClip(&view);
   if (!clip.ok) return;
   term::ScreenBuffer& screen = TheTerminal()->Screen();
-  const TPoint base = MakeGlobal({0, 0});
+  const TPoint base = view.MakeGlobal({0, 0});
   for (int row = 0; row < h; ++row) {
     const int ly = y + row;
-    if (ly < 0 || ly >= size.y) continue;
+    if (ly < 0 || ly >= view.size.y) continue;
     for (int col = 0; col < w && col < TDrawBuffer::kMaxWidth; ++col) {
       const int lx = x + col;
-      if (lx < 0 || lx >= size.x) continue;
+      if (lx < 0 || lx >= view.size.x) continue;
       const TPoint g{base.x + lx, base.y + ly};
-      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[row * w + col];
+      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[row * stride + col];
     }
   }
 }
 
+}  // namespace
+
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
+  WriteCells(*this, x, y, w, h, buf, w);
+}
+
 void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
-  const Clip clip = ComputeClip(this);
-  if (!clip.ok) return;
-  term::ScreenBuffer& screen = TheTerminal()->Screen();
-  const TPoint base = MakeGlobal({0, 0});
-  for (int row = 0; row < h; ++row) {
-    const int ly = y + row;
-    if (ly < 0 || ly >= size.y) continue;
-    for (int col = 0; col < w && col < TDrawBuffer::kMaxWidth; ++col) {
-      const int lx = x + col;
-      if (lx < 0 || lx >= size.x) continue;
-      const TPoint g{base.x + lx, base.y + ly};
-      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[col];
-    }
-  }
+  WriteCells(*this, x, y, w, h, buf, 0);
 }
 
 void TView::WriteChar(int x, int y, uint8_t c, uint8_t color, int count) {
