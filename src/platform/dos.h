@@ -121,6 +121,14 @@ class Dos {
   Error Write(int handle, const void* buffer, uint16_t count, uint16_t& done);  // 40h
   Error Close(int handle);                                                  // 3Eh
 
+  // Not DOS: writes a whole file so that it is always either the old file or
+  // the complete new one: the bytes go to a new file in the same folder,
+  // which takes the old one's place only once it is written and synced.
+  // Refused as Create refuses (a read-only file, a directory, a missing
+  // folder, a new name that is no 8.3 name); a write that fails leaves the
+  // old file as it was and nothing else behind (errWriteFault).
+  Error ReplaceFile(const std::string& path, const void* data, std::size_t size);
+
   // Not DOS: the host path a DOS path names, also for a file that does not
   // exist yet (the safe save writes a temporary file and renames it).
   Error ToHostPath(const std::string& path, std::string& hostPath) const;

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 
 #include "platform/dos.h"
 #include "platform/dos_entry_info.h"
@@ -169,6 +171,65 @@ Error Dos::Close(int handle) {
   const int result = close(file.fd);
   file = OpenFile{};
   return result == 0 ? errNone : errWriteFault;
+}
+
+namespace {
+
+bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+Error Dos::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
+  Location where;
+  if (const Error e = Locate(path, LastPart::FileName, where); e != errNone) return e;
+  if (!where.hasName) {
+    struct stat st {};
+    return stat(where.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? errAccessDenied : errPathNotFound;
+  }
+  std::string target;
+  mode_t permissions = 0666;
+  bool keepMode = false;
+  if (where.exists) {
+    target = JoinHostPath(where.hostDir, where.entry.hostName);
+    if (const Error e = CheckExisting(target, true, errPathNotFound); e != errNone) return e;
+    // A link is followed: the file it names is the one replaced.
+    char real[PATH_MAX];
+    if (realpath(target.c_str(), real)) target = real;
+    struct stat st {};
+    if (stat(target.c_str(), &st) == 0) permissions = st.st_mode & 07777, keepMode = true;
+  } else {
+    if (!IsValidShortName(UpperAscii(where.name))) return errPathNotFound;
+    target = JoinHostPath(where.hostDir, where.name);
+  }
+
+  const std::size_t slash = target.rfind('/');
+  std::string temp = (slash == std::string::npos ? std::string(".") : target.substr(0, slash)) +
+                     "/.kelvaro-save-XXXXXX";
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return FromOpenErrno(errno, errPathNotFound);
+  // A new file gets what creat() would give it; a replaced one keeps its mode.
+  if (!keepMode) {
+    const mode_t mask = umask(0);
+    umask(mask);
+    permissions &= ~mask;
+  }
+  const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0 &&
+                       fchmod(fd, permissions) == 0;
+  const bool closed = close(fd) == 0;
+  if (!written || !closed || rename(temp.c_str(), target.c_str()) != 0) {
+    unlink(temp.c_str());
+    return errWriteFault;
+  }
+  return errNone;
 }
 
 }  // namespace dos
