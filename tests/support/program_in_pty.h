@@ -1,0 +1,585 @@
+// The built program in a pseudo-terminal, with the test playing the
+// terminal emulator on the master side.
+//
+// The child runs in a session of its own whose controlling terminal is the
+// pty slave (its standard input too); standard output and standard error
+// go to pipes, so a test can tell what reached the terminal from what went
+// to the streams. A thread keeps reading everything the program writes and
+// answers the palette queries and the DA1 request the way a terminal does,
+// as configured: nothing is left unread, so the program never blocks on a
+// full pty.
+#pragma once
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/pty_pair.h"
+#include "terminal/color_resolver.h"
+
+extern char** environ;
+
+namespace testing_support {
+
+using namespace std::chrono_literals;
+
+// A terminal's 16 palette entries by ANSI index: the colour text the
+// terminal reports ("rgb:cdcd/0000/0000"), or nothing for an entry it keeps
+// to itself (as tmux 3.3a does for entries the pane never set) or that is
+// at the terminal's own default.
+using TerminalPalette = std::array<std::optional<std::string>, 16>;
+
+// What xterm reports for its 16 colours.
+inline TerminalPalette XtermPalette() {
+  return {"rgb:0000/0000/0000", "rgb:cdcd/0000/0000", "rgb:0000/cdcd/0000", "rgb:cdcd/cdcd/0000",
+          "rgb:0000/0000/eeee", "rgb:cdcd/0000/cdcd", "rgb:0000/cdcd/cdcd", "rgb:e5e5/e5e5/e5e5",
+          "rgb:7f7f/7f7f/7f7f", "rgb:ffff/0000/0000", "rgb:0000/ffff/0000", "rgb:ffff/ffff/0000",
+          "rgb:5c5c/5c5c/ffff", "rgb:ffff/0000/ffff", "rgb:0000/ffff/ffff", "rgb:ffff/ffff/ffff"};
+}
+
+// One palette change the program sent: OSC 4 ; n ; spec, OSC 104 ; n, or
+// OSC 104 alone for the whole table.
+struct PaletteChange {
+  enum class Kind { Set, Reset, ResetAll };
+  Kind kind;
+  int index = -1;
+  std::string spec;
+};
+
+namespace program_in_pty_detail {
+
+// The end of the OSC whose body starts at `from`: the index of its BEL or of
+// the ESC of its ESC \; npos while incomplete. *length gets the
+// terminator's length.
+inline size_t FindOscEnd(std::string_view bytes, size_t from, size_t* length) {
+  for (size_t j = from; j < bytes.size(); ++j) {
+    if (bytes[j] == '\x07') {
+      *length = 1;
+      return j;
+    }
+    if (bytes[j] == '\x1b') {
+      if (j + 1 >= bytes.size()) return std::string_view::npos;
+      *length = bytes[j + 1] == '\\' ? 2 : 0;  // 0: cut short by another sequence
+      return j;
+    }
+  }
+  return std::string_view::npos;
+}
+
+inline std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    const size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
+}
+
+inline bool IsNumber(std::string_view text) {
+  if (text.empty() || text.size() > 3) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+}  // namespace program_in_pty_detail
+
+// Every palette set and reset in what a program wrote, in order. Queries
+// (a "?" in place of the colour) are not changes and are left out.
+inline std::vector<PaletteChange> ParsePaletteChanges(std::string_view bytes) {
+  using namespace program_in_pty_detail;
+  std::vector<PaletteChange> changes;
+  for (size_t i = bytes.find("\x1b]"); i != std::string_view::npos; i = bytes.find("\x1b]", i + 1)) {
+    size_t terminator = 0;
+    const size_t end = FindOscEnd(bytes, i + 2, &terminator);
+    if (end == std::string_view::npos || terminator == 0) continue;
+    const std::string_view body = bytes.substr(i + 2, end - (i + 2));
+    const std::vector<std::string_view> parts = SplitOn(body, ';');
+    if (parts[0] == "4") {
+      for (size_t k = 1; k + 1 < parts.size(); k += 2) {
+        if (!IsNumber(parts[k]) || parts[k + 1] == "?") continue;
+        changes.push_back({PaletteChange::Kind::Set, std::stoi(std::string(parts[k])), std::string(parts[k + 1])});
+      }
+    } else if (parts[0] == "104") {
+      if (parts.size() == 1) changes.push_back({PaletteChange::Kind::ResetAll, -1, {}});
+      for (size_t k = 1; k < parts.size(); ++k)
+        if (IsNumber(parts[k])) changes.push_back({PaletteChange::Kind::Reset, std::stoi(std::string(parts[k])), {}});
+    }
+  }
+  return changes;
+}
+
+// The palette a terminal holds after starting with `start` and taking the
+// changes in `bytes`: the text last set for an entry, nothing for an entry
+// reset to the terminal's default.
+inline TerminalPalette PaletteAfter(const TerminalPalette& start, std::string_view bytes) {
+  TerminalPalette palette = start;
+  for (const PaletteChange& c : ParsePaletteChanges(bytes)) {
+    if (c.kind == PaletteChange::Kind::ResetAll) palette.fill(std::nullopt);
+    if (c.index < 0 || c.index > 15) continue;
+    if (c.kind == PaletteChange::Kind::Set) palette[static_cast<size_t>(c.index)] = c.spec;
+    if (c.kind == PaletteChange::Kind::Reset) palette[static_cast<size_t>(c.index)] = std::nullopt;
+  }
+  return palette;
+}
+
+// "rgb:R/G/B" with 1 to 4 hex digits per channel, scaled to 8 bits as X
+// does; nothing for any other form.
+inline std::optional<term::Rgb8> ParseRgbSpec(std::string_view spec) {
+  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
+  const auto parts = program_in_pty_detail::SplitOn(spec.substr(4), '/');
+  if (parts.size() != 3) return std::nullopt;
+  uint8_t out[3];
+  for (size_t i = 0; i < 3; ++i) {
+    if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : parts[i]) {
+      int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                   : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    const unsigned max = (1u << (4 * parts[i].size())) - 1;
+    out[i] = static_cast<uint8_t>((value * 255 + max / 2) / max);
+  }
+  return term::Rgb8{out[0], out[1], out[2]};
+}
+
+struct ProgramOptions {
+  std::vector<std::string> args;
+  // The program's C: (KELVARO_DRIVES=C=<drive>); empty leaves the setting
+  // out, so C: is the host's /.
+  std::filesystem::path drive;
+  // Where the program starts; empty means the drive's folder.
+  std::filesystem::path workingDir;
+  // Applied after the defaults (TERM=xterm-256color, no COLORTERM, no
+  // KELVARO_DISPLAY): a value sets the variable, nothing removes it.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env;
+  // False: a session without a controlling terminal, input from /dev/null.
+  bool controllingTerminal = true;
+  // Started as nohup would: SIGHUP ignored.
+  bool ignoreHangup = false;
+  // How the terminal answers: the entries it reports, and whether it
+  // answers anything at all (a terminal that never answers sends neither
+  // palette answers nor the DA1 answer).
+  TerminalPalette reports{};
+  bool answers = true;
+  unsigned short columns = 80;
+  unsigned short rows = 25;
+};
+
+struct ProgramExit {
+  bool exited = false;  // by exit(); else by a signal, or it had to be killed
+  int code = -1;
+  int signal = 0;
+  bool timedOut = false;
+  std::chrono::steady_clock::duration cpuTime{};  // user + system of the child
+};
+
+class ProgramInPty {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  explicit ProgramInPty(ProgramOptions options) : options_(std::move(options)) {
+    winsize size{};
+    size.ws_col = options_.columns;
+    size.ws_row = options_.rows;
+    if (ioctl(pty_.Master(), TIOCSWINSZ, &size) != 0) throw std::runtime_error("cannot size the pty");
+    int out[2], err[2];
+    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0 || pipe2(control_, O_CLOEXEC) != 0)
+      throw std::runtime_error("cannot make the pipes for the program");
+    stdoutRead_ = out[0];
+    stderrRead_ = err[0];
+
+    // Everything the child needs is built before the fork: after it, the
+    // child only makes system calls.
+    const std::string binary = KELVARO_BINARY;
+    std::vector<std::string> argStrings{binary};
+    argStrings.insert(argStrings.end(), options_.args.begin(), options_.args.end());
+    std::vector<std::string> envStrings = Environment();
+    std::vector<char*> argv, envp;
+    for (auto& s : argStrings) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    for (auto& s : envStrings) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    const std::string cwd = (options_.workingDir.empty() ? options_.drive : options_.workingDir).string();
+    const std::string slaveName = pty_.SlaveName();
+
+    spawned_ = Clock::now();
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("fork failed");
+    if (pid_ == 0) {
+      setsid();
+      int in;
+      if (options_.controllingTerminal) {
+        in = open(slaveName.c_str(), O_RDWR);
+        if (in < 0 || ioctl(in, TIOCSCTTY, 0) != 0) _exit(126);
+      } else {
+        in = open("/dev/null", O_RDONLY);
+      }
+      if (in < 0 || dup2(in, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
+      if (in > 2) close(in);
+      if (options_.ignoreHangup) signal(SIGHUP, SIG_IGN);
+      if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
+      execve(argv[0], argv.data(), envp.data());
+      _exit(127);
+    }
+    close(out[1]);
+    close(err[1]);
+    pump_ = std::thread([this] { Pump(); });
+  }
+
+  ~ProgramInPty() {
+    if (!reaped_) {
+      kill(pid_, SIGKILL);
+      int status;
+      waitpid(pid_, &status, 0);
+    }
+    Command('q');
+    pump_.join();
+    close(control_[0]);
+    close(control_[1]);
+    if (stdoutRead_ >= 0) close(stdoutRead_);
+    if (stderrRead_ >= 0) close(stderrRead_);
+  }
+  ProgramInPty(const ProgramInPty&) = delete;
+  ProgramInPty& operator=(const ProgramInPty&) = delete;
+
+  pid_t Pid() const { return pid_; }
+  Clock::time_point SpawnTime() const { return spawned_; }
+  const TerminalPalette& Reports() const { return options_.reports; }
+
+  // Everything the program wrote to the terminal so far.
+  std::string Output() const {
+    std::lock_guard lock(mutex_);
+    return output_;
+  }
+  size_t OutputSize() const {
+    std::lock_guard lock(mutex_);
+    return output_.size();
+  }
+  std::string Stdout() const {
+    std::lock_guard lock(mutex_);
+    return stdout_;
+  }
+  std::string Stderr() const {
+    std::lock_guard lock(mutex_);
+    return stderr_;
+  }
+  // Palette queries and DA1 requests the program sent.
+  int PaletteQueries() const {
+    std::lock_guard lock(mutex_);
+    return paletteQueries_;
+  }
+  int DeviceAttributeRequests() const {
+    std::lock_guard lock(mutex_);
+    return deviceAttributeRequests_;
+  }
+
+  // Waits until test(output) holds; returns the time it did, nothing on
+  // timeout or when the terminal went away first.
+  std::optional<Clock::time_point> WaitUntil(const std::function<bool(const std::string&)>& test,
+                                             std::chrono::milliseconds timeout) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, timeout, [&] { return test(output_) || masterClosed_; }) || !test(output_))
+      return std::nullopt;
+    return Clock::now();
+  }
+  // Waits until every needle has shown up in the output past `from`.
+  std::optional<Clock::time_point> WaitForOutput(const std::vector<std::string>& needles,
+                                                 std::chrono::milliseconds timeout, size_t from = 0) {
+    return WaitUntil(
+        [&](const std::string& out) {
+          for (const auto& n : needles)
+            if (out.find(n, std::min(from, out.size())) == std::string::npos) return false;
+          return true;
+        },
+        timeout);
+  }
+  // Waits until nothing new arrived for `quiet` (at most `timeout`).
+  void WaitForQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout = 3s) {
+    const auto deadline = Clock::now() + timeout;
+    std::unique_lock lock(mutex_);
+    while (Clock::now() < deadline) {
+      const size_t before = output_.size();
+      changed_.wait_for(lock, quiet, [&] { return output_.size() != before; });
+      if (output_.size() == before) return;
+    }
+  }
+
+  // Sends bytes as if typed.
+  bool SendKeys(std::string_view bytes) {
+    std::lock_guard lock(writeMutex_);
+    return pty_.Master() >= 0 && pty_.WriteToSlave(bytes);
+  }
+  // A new window size; the kernel sends SIGWINCH to the program.
+  bool Resize(unsigned short columns, unsigned short rows) {
+    std::lock_guard lock(writeMutex_);
+    winsize size{};
+    size.ws_col = columns;
+    size.ws_row = rows;
+    return pty_.Master() >= 0 && ioctl(pty_.Master(), TIOCSWINSZ, &size) == 0;
+  }
+  bool Signal(int sig) { return !reaped_ && kill(pid_, sig) == 0; }
+  // The terminal goes away: the master is closed, the slave hangs up.
+  void CloseTerminal() {
+    Command('c');
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 2s, [&] { return masterClosed_; });
+  }
+
+  // Waits for the end; on timeout the program is killed and the test fails.
+  // Afterwards every byte the program wrote is in Output().
+  ProgramExit WaitForExit(std::chrono::milliseconds timeout = 3s) {
+    ProgramExit result;
+    if (reaped_) return exit_;
+    const auto deadline = Clock::now() + timeout;
+    int status = 0;
+    rusage usage{};
+    for (;;) {
+      const pid_t got = wait4(pid_, &status, WNOHANG, &usage);
+      if (got == pid_) break;
+      if (got < 0) {
+        ADD_FAILURE() << "wait4 failed";
+        return result;
+      }
+      if (Clock::now() >= deadline) {
+        ADD_FAILURE() << "the program did not end within " << timeout.count() << " ms; killed";
+        kill(pid_, SIGKILL);
+        wait4(pid_, &status, 0, &usage);
+        result.timedOut = true;
+        break;
+      }
+      std::this_thread::sleep_for(2ms);
+    }
+    reaped_ = true;
+    result.exited = WIFEXITED(status);
+    result.code = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    result.cpuTime = std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                     std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    if (result.exited && result.code >= 126) ADD_FAILURE() << "the program could not be started";
+    // The terminal's settings as the program left them, then the slave's
+    // last reference goes, so the master reads to the end of the output.
+    {
+      std::lock_guard lock(writeMutex_);
+      if (pty_.Slave() >= 0 && tcgetattr(pty_.Slave(), &modeAtExit_) == 0) modeKnown_ = true;
+      pty_.CloseSlave();
+    }
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, 2s, [&] { return masterClosed_ && stdoutDone_ && stderrDone_; }))
+      ADD_FAILURE() << "the program's output did not end";
+    exit_ = result;
+    return result;
+  }
+
+  // The pty's settings at the program's end (after WaitForExit).
+  std::optional<termios> ModeAtExit() const { return modeKnown_ ? std::optional(modeAtExit_) : std::nullopt; }
+  // The pty's settings before the program changed anything.
+  const termios& ModeAtStart() const { return modeAtStart_; }
+
+  // The palette the terminal holds now: what it reported at start with
+  // everything the program sent applied.
+  TerminalPalette Palette() const { return PaletteAfter(options_.reports, Output()); }
+
+ private:
+  std::vector<std::string> Environment() const {
+    std::vector<std::string> env;
+    const auto named = [](const std::string& entry, std::string_view name) {
+      return entry.size() > name.size() && entry.compare(0, name.size(), name) == 0 && entry[name.size()] == '=';
+    };
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (named(entry, "TERM") || named(entry, "COLORTERM") || named(entry, "KELVARO_DISPLAY") ||
+          named(entry, "KELVARO_DRIVES"))
+        continue;
+      env.push_back(entry);
+    }
+    env.push_back("TERM=xterm-256color");
+    if (!options_.drive.empty()) env.push_back("KELVARO_DRIVES=C=" + options_.drive.string());
+    for (const auto& [name, value] : options_.env) {
+      std::erase_if(env, [&](const std::string& entry) { return named(entry, name); });
+      if (value) env.push_back(name + "=" + *value);
+    }
+    return env;
+  }
+
+  void Command(char c) {
+    ssize_t ignored = write(control_[1], &c, 1);
+    (void)ignored;
+  }
+
+  // Answers the queries in the output from scanned_ on, as far as they are
+  // complete. Called with mutex_ held.
+  std::string AnswersToNewQueries() {
+    using namespace program_in_pty_detail;
+    std::string answers;
+    const std::string_view out = output_;
+    while (scanned_ < out.size()) {
+      const size_t esc = out.find('\x1b', scanned_);
+      if (esc == std::string_view::npos || esc + 1 >= out.size()) {
+        scanned_ = esc == std::string_view::npos ? out.size() : esc;
+        break;
+      }
+      if (out[esc + 1] == ']') {
+        size_t terminator = 0;
+        const size_t end = FindOscEnd(out, esc + 2, &terminator);
+        if (end == std::string_view::npos) {
+          scanned_ = esc;
+          break;
+        }
+        const std::string_view body = out.substr(esc + 2, end - (esc + 2));
+        const auto parts = SplitOn(body, ';');
+        if (terminator != 0 && parts.size() == 3 && parts[0] == "4" && IsNumber(parts[1]) && parts[2] == "?") {
+          ++paletteQueries_;
+          const int n = std::stoi(std::string(parts[1]));
+          if (options_.answers && n < 16 && options_.reports[static_cast<size_t>(n)])
+            answers += "\x1b]4;" + std::to_string(n) + ";" + *options_.reports[static_cast<size_t>(n)] +
+                       std::string(out.substr(end, terminator));
+        }
+        scanned_ = end + terminator;
+        continue;
+      }
+      if (out[esc + 1] == '[') {
+        size_t j = esc + 2;
+        while (j < out.size() && out[j] >= 0x30 && out[j] <= 0x3F) ++j;
+        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
+        if (j >= out.size()) {
+          scanned_ = esc;
+          break;
+        }
+        const std::string_view params = out.substr(esc + 2, j - (esc + 2));
+        if (out[j] == 'c' && (params.empty() || params == "0")) {
+          ++deviceAttributeRequests_;
+          if (options_.answers) answers += "\x1b[?64;1c";
+        }
+        scanned_ = j + 1;
+        continue;
+      }
+      scanned_ = esc + 1;
+    }
+    return answers;
+  }
+
+  // Reads what is there on fd into target; false at its end.
+  static bool Drain(int fd, std::string& target) {
+    char buf[8192];
+    for (;;) {
+      const ssize_t n = read(fd, buf, sizeof buf);
+      if (n > 0) {
+        target.append(buf, static_cast<size_t>(n));
+        return true;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      return false;  // end of a pipe; EIO on the master once no slave is open
+    }
+  }
+
+  // Only this thread reads the descriptors and closes the master, so the
+  // reads need no lock; the collected bytes are shared under mutex_, the
+  // master's writes under writeMutex_ (never both at once).
+  void Pump() {
+    for (;;) {
+      pollfd fds[4] = {{control_[0], POLLIN, 0},
+                       {masterOpen_ ? pty_.Master() : -1, POLLIN, 0},
+                       {stdoutRead_, POLLIN, 0},
+                       {stderrRead_, POLLIN, 0}};
+      if (poll(fds, 4, -1) < 0) {
+        if (errno == EINTR) continue;
+        ADD_FAILURE() << "poll on the program's terminal failed";
+        return;
+      }
+      bool closeMaster = false;
+      if (fds[0].revents & POLLIN) {
+        char c = 0;
+        if (read(control_[0], &c, 1) == 1 && c == 'q') return;
+        closeMaster = c == 'c' && masterOpen_;
+      }
+      std::string fromMaster, fromStdout, fromStderr;
+      bool masterEnded = false, stdoutEnded = false, stderrEnded = false;
+      if (masterOpen_ && fds[1].revents) masterEnded = !Drain(pty_.Master(), fromMaster);
+      if (stdoutRead_ >= 0 && fds[2].revents) stdoutEnded = !Drain(stdoutRead_, fromStdout);
+      if (stderrRead_ >= 0 && fds[3].revents) stderrEnded = !Drain(stderrRead_, fromStderr);
+      if (masterEnded || closeMaster) {
+        std::lock_guard writeLock(writeMutex_);
+        pty_.CloseMaster();
+        masterOpen_ = false;
+      }
+      for (auto [ended, fd] : {std::pair{stdoutEnded, &stdoutRead_}, std::pair{stderrEnded, &stderrRead_}}) {
+        if (!ended) continue;
+        close(*fd);
+        *fd = -1;
+      }
+      std::string answers;
+      {
+        std::lock_guard lock(mutex_);
+        output_ += fromMaster;
+        stdout_ += fromStdout;
+        stderr_ += fromStderr;
+        answers = AnswersToNewQueries();
+        masterClosed_ = !masterOpen_;
+        stdoutDone_ = stdoutRead_ < 0;
+        stderrDone_ = stderrRead_ < 0;
+        changed_.notify_all();
+      }
+      if (!answers.empty()) {
+        std::lock_guard writeLock(writeMutex_);
+        if (pty_.Master() >= 0) pty_.WriteToSlave(answers);
+      }
+    }
+  }
+
+  ProgramOptions options_;
+  PtyPair pty_;
+  termios modeAtStart_ = [this] {
+    termios t{};
+    tcgetattr(pty_.Slave(), &t);
+    return t;
+  }();
+  termios modeAtExit_{};
+  bool modeKnown_ = false;
+  int control_[2] = {-1, -1};
+  int stdoutRead_ = -1;
+  int stderrRead_ = -1;
+  pid_t pid_ = -1;
+  Clock::time_point spawned_;
+  bool reaped_ = false;
+  ProgramExit exit_;
+  std::thread pump_;
+
+  bool masterOpen_ = true;  // the pump's own
+  mutable std::mutex writeMutex_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::string output_;
+  std::string stdout_;
+  std::string stderr_;
+  size_t scanned_ = 0;
+  int paletteQueries_ = 0;
+  int deviceAttributeRequests_ = 0;
+  bool masterClosed_ = false;
+  bool stdoutDone_ = false;
+  bool stderrDone_ = false;
+};
+
+}  // namespace testing_support
