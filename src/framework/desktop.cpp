@@ -35,10 +35,9 @@ void TDeskTop::ChangeBounds(const TRect& bounds) {
   TGroup::ChangeBounds(bounds);
   for (TView* p : Subviews()) {
     TPoint o = p->origin;
-    if (p->options & ofCenterX) o.x = (size.x - p->size.x) / 2;
-    if (p->options & ofCenterY) o.y = (size.y - p->size.y) / 2;
-    // A window never ends up above the desktop's top edge.
-    o.y = std::max(o.y, 0);
+    // As on insertion: centred, or from the top-left corner when too large.
+    if (p->options & ofCenterX) o.x = std::max(0, (size.x - p->size.x) / 2);
+    if (p->options & ofCenterY) o.y = std::max(0, (size.y - p->size.y) / 2);
     p->Locate(TRect(o, o + p->size));
   }
   DrawView();

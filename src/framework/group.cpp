@@ -38,8 +38,10 @@ void TGroup::Insert(TView* p) { InsertBefore(p, nullptr); }
 
 void TGroup::InsertBefore(TView* p, TView* target) {
   if (!p || p->owner || (target && target->owner != this)) return;
-  if (p->options & ofCenterX) p->origin.x = (size.x - p->size.x) / 2;
-  if (p->options & ofCenterY) p->origin.y = (size.y - p->size.y) / 2;
+  // A centred view larger than the group starts at its top-left corner, so
+  // the title and the first controls stay in sight.
+  if (p->options & ofCenterX) p->origin.x = std::max(0, (size.x - p->size.x) / 2);
+  if (p->options & ofCenterY) p->origin.y = std::max(0, (size.y - p->size.y) / 2);
   const uint16_t saved = p->state;
   p->state &= ~sfVisible;
   const auto where = target ? subviews_.begin() + IndexOf(target) + 1 : subviews_.end();

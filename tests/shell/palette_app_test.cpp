@@ -85,3 +85,26 @@ TEST_F(TallScreenTest, MenuBarIsTheTopRowAndStatusLineTheBottomRow) {
 }
 
 }  // namespace
+
+namespace {
+
+class SmallScreenTest : public testing_support::EditorFixture {
+ protected:
+  SmallScreenTest() : EditorFixture(60, 18) {}
+};
+
+TEST_F(SmallScreenTest, AScreenSmallerThanTheEditorShowsItsTopLeftAndWorks) {
+  EXPECT_EQ(dialog->origin, (TPoint{0, 0}));
+  EXPECT_NE(terminal.Text(1).find("Kelvaro"), std::string::npos);
+  EXPECT_NE(terminal.Text(2).find("Choose Color"), std::string::npos);
+  EXPECT_EQ(terminal.Text(17).substr(0, 11), " Alt+X Exit");
+  for (int i = 0; i < 3; ++i) Key(kbTab);
+  Key(kbRight);
+  EXPECT_EQ(Colour(1), (TRgb{1, 0, 42}));
+  terminal.PushResize(80, 25);
+  Pump();
+  EXPECT_EQ(dialog->origin, (TPoint{3, 1})) << "centred again once it fits";
+  EXPECT_EQ(terminal.Text(24).substr(0, 11), " Alt+X Exit");
+}
+
+}  // namespace
