@@ -11,7 +11,9 @@ namespace testing_support {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-XXXXXX").string();
+    // An 8.3 name of its own: DOS shows it as it is, never by an alias that
+    // other tests' folders appearing beside it could shift.
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
