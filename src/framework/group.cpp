@@ -54,14 +54,12 @@ void TGroup::InsertBefore(TView* p, TView* target) {
 void TGroup::Remove(TView* p) {
   const int i = IndexOf(p);
   if (i < 0) return;
-  const bool wasVisible = p->state & sfVisible;
-  if (current == p) SetCurrent(nullptr, SelectMode::Normal);
+  const bool wasCurrent = current == p;
+  if (wasCurrent) SetCurrent(nullptr, SelectMode::Normal);
   subviews_.erase(subviews_.begin() + i);
   p->owner = nullptr;
-  if (wasVisible) {
-    DrawView();
-    if (p->options & ofSelectable) ResetCurrent();
-  }
+  if (p->state & sfVisible) DrawView();
+  if (wasCurrent) ResetCurrent();
 }
 
 void TGroup::Destroy(TView* p) {

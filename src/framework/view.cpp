@@ -45,7 +45,9 @@ void TView::SetState(uint16_t aState, bool enable) {
       DrawView();
     else
       owner->DrawView();
-    if (options & ofSelectable) owner->ResetCurrent();
+    // A view shown becomes current as the frontmost selectable one; hiding
+    // moves the focus only when it was this view's.
+    if ((options & ofSelectable) && (enable || owner->current == this)) owner->ResetCurrent();
   }
   if (aState & sfFocused) {
     Message(owner, evBroadcast, enable ? cmReceivedFocus : cmReleasedFocus, this);
