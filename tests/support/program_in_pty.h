@@ -239,7 +239,13 @@ class ProgramInPty {
       }
       if (in < 0 || dup2(in, 0) < 0 || dup2(out[1], 1) < 0 || dup2(err[1], 2) < 0) _exit(126);
       if (in > 2) close(in);
+      // The dispositions the test runner may have set (nohup, a CI shell)
+      // must not leak into the program's signal tests.
+      for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) signal(sig, SIG_DFL);
       if (options_.ignoreHangup) signal(SIGHUP, SIG_IGN);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
       if (!cwd.empty() && chdir(cwd.c_str()) != 0) _exit(126);
       execve(argv[0], argv.data(), envp.data());
       _exit(127);
