@@ -1,0 +1,61 @@
+// Hostile answers to the palette queries. Each reported reply text is sent
+// back to the terminal bit for bit at exit, so it must be a colour text and
+// nothing more: one that re-parses to the same colour and holds no byte that
+// could start or end a sequence of its own.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "fuzz_check.h"
+#include "platform/terminal_palette.h"
+
+namespace {
+
+bool IsPrintableAscii(char c) { return c > 0x20 && c < 0x7F; }
+
+void CheckReplyTexts(const platform::TerminalPaletteAnswer& answer) {
+  for (int n = 0; n < 16; ++n) {
+    const std::string& reply = answer.reply[n];
+    if (!answer.reported[n]) {
+      FUZZ_CHECK(reply.empty());
+      continue;
+    }
+    FUZZ_CHECK(!reply.empty());
+    for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
+    term::Rgb8 again{};
+    FUZZ_CHECK(platform::ParseColorSpec(reply, again));
+    FUZZ_CHECK(again == answer.rgb[n]);
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+  const platform::TerminalPaletteAnswer answer = platform::ParsePaletteReplies(bytes);
+  CheckReplyTexts(answer);
+  // Answers and leftovers come from the bytes, never from thin air.
+  FUZZ_CHECK(answer.leftoverInput.size() <= size);
+
+  // What puts the colours back must read as the same answers, index by index:
+  // a reply text that leaked into a neighbour or broke the sequence would not.
+  const std::string restore =
+      platform::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, platform::kAllColors);
+  const platform::TerminalPaletteAnswer reread = platform::ParsePaletteReplies(restore);
+  for (int n = 0; n < 16; ++n) {
+    FUZZ_CHECK(reread.reported[n] == answer.reported[n]);
+    FUZZ_CHECK(reread.rgb[n] == answer.rgb[n]);
+    FUZZ_CHECK(reread.reply[n] == answer.reply[n]);
+  }
+  FUZZ_CHECK(!reread.sentinelSeen);
+
+  // The whole input as one colour text: a success must be repeatable.
+  term::Rgb8 rgb{};
+  if (platform::ParseColorSpec(bytes, rgb)) {
+    term::Rgb8 again{};
+    FUZZ_CHECK(platform::ParseColorSpec(bytes, again) && again == rgb);
+    for (char c : bytes) FUZZ_CHECK(IsPrintableAscii(c));
+  }
+  return 0;
+}
