@@ -199,7 +199,7 @@ void TGroup::SetData(const void* rec) {
 }
 
 uint16_t TGroup::Execute() {
-  do {
+  for (;;) {
     endState = 0;
     do {
       TEvent event;
@@ -207,8 +207,10 @@ uint16_t TGroup::Execute() {
       HandleEvent(event);
       if (InputClosed && endState == 0) return cmCancel;
     } while (endState == 0);
-  } while (!Valid(endState) && !InputClosed);
-  return endState;
+    if (Valid(endState)) return endState;
+    // The terminal is gone: a refused ending is no ending the caller may act on.
+    if (InputClosed) return cmCancel;
+  }
 }
 
 void TGroup::EndModal(uint16_t command) {
