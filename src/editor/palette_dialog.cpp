@@ -1,5 +1,6 @@
 #include "editor/editor_views.h"
 #include "framework/button.h"
+#include "palette/palette_commands.h"
 #include "shell/commands.h"
 
 TColorGrid* ColorGrid = nullptr;
@@ -92,6 +93,18 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         break;
       case cmRestoreRgb:
         WorkPalette[CurrentColor] = StartPalette[CurrentColor];
+        break;
+      case cmSavePal:
+        SavePaletteCommand();
+        ClearEvent(event);
+        break;
+      case cmLoadPal:
+        LoadPaletteCommand();
+        ClearEvent(event);
+        break;
+      case cmNewDir:
+        ChangeDirectoryCommand();
+        ClearEvent(event);
         break;
       default:
         break;

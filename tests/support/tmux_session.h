@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace testing_support {
@@ -76,6 +77,34 @@ class TmuxSession {
     }
     return false;
   }
+  // Where text first stands on the screen, as a 0-based cell (columns count
+  // characters, not bytes); {-1, -1} when it is not there.
+  std::pair<int, int> Find(const std::string& text) const {
+    const auto lines = Lines();
+    for (int y = 0; y < static_cast<int>(lines.size()); ++y) {
+      const auto at = lines[y].find(text);
+      if (at == std::string::npos) continue;
+      int x = 0;
+      for (size_t i = 0; i < at; ++i)
+        if ((static_cast<unsigned char>(lines[y][i]) & 0xC0) != 0x80) ++x;
+      return {x, y};
+    }
+    return {-1, -1};
+  }
+  // A left click at a 0-based cell, as an SGR mouse report.
+  void Click(int x, int y, bool twice = false) const {
+    const std::string at = std::to_string(x + 1) + ";" + std::to_string(y + 1);
+    std::string bytes = "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+    Literal(twice ? bytes + bytes : bytes);
+  }
+  // Clicks the first place the text stands; false when it is not shown.
+  bool ClickOn(const std::string& text, int dx = 0, bool twice = false) const {
+    const auto [x, y] = Find(text);
+    if (x < 0) return false;
+    Click(x + dx, y, twice);
+    return true;
+  }
+
   // The pid of the pane's first child process (the program under its shell).
   int ProgramPid() const {
     const std::string shell = Tmux("display-message -p -t main '#{pane_pid}'");

@@ -1,0 +1,61 @@
+#include "palette/palette_commands.h"
+
+#include "dialogs/file_list_box.h"
+#include "dialogs/file_name_dialog.h"
+#include "dialogs/quick_dir_dialog.h"
+#include "editor/editor_views.h"
+#include "framework/desktop.h"
+#include "framework/message_box.h"
+#include "framework/program.h"
+#include "palette/palette.h"
+#include "palette/palette_file.h"
+#include "platform/dos.h"
+
+namespace {
+
+constexpr uint16_t kFileHistory = 0;
+
+}  // namespace
+
+void SavePaletteCommand() {
+  auto* dialog = new TFileNameDialog("*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
+  const uint16_t command = TProgram::deskTop->ExecView(dialog);
+  const std::string name = dialog->ComposeFileName();
+  delete dialog;
+  // A double click on a file ends with cmOK: it saves to that file, as OK does.
+  if (command == cmCancel || name.empty()) return;
+  if (command != cmFileAccept && command != cmOK) return;
+
+  // What the screen shows goes to the file whole or not at all: a save that
+  // cannot be made says so and leaves any old file as it was.
+  TPalette16 shown;
+  ReadPalette(shown);
+  const dos::Error error = dos::TheDos().ReplaceFile(name, shown.data(), sizeof shown);
+  if (error == dos::errNone || error == dos::errWriteFault) WorkPalette = shown;
+  if (error != dos::errNone) MessageBox("Error saving file!", mfError | mfOKButton);
+}
+
+void LoadPaletteCommand() {
+  auto* dialog = new TFileNameDialog("*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
+  dialog->FileListBox->Select();
+  dialog->FileListBox->FocusItem(0);
+  const uint16_t command = TProgram::deskTop->ExecView(dialog);
+  const std::string name = dialog->ComposeFileName();
+  delete dialog;
+  if (command == cmCancel || name.empty()) return;
+
+  if (!LoadPaletteFile(name)) {
+    MessageBox("Error loading file!", mfError | mfOKButton);
+    return;
+  }
+  const TRgb& loaded = WorkPalette[CurrentColor];
+  RedBar->SetValue(loaded.red);
+  GreenBar->SetValue(loaded.green);
+  BlueBar->SetValue(loaded.blue);
+}
+
+void ChangeDirectoryCommand() {
+  auto* dialog = new TQuickDirDialog(0, kFileHistory);
+  TProgram::deskTop->ExecView(dialog);
+  delete dialog;
+}

@@ -1,0 +1,6 @@
+// The editor's save, load and directory commands, each one modal dialog.
+#pragma once
+
+void SavePaletteCommand();
+void LoadPaletteCommand();
+void ChangeDirectoryCommand();

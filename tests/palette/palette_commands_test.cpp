@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "dialogs/file_list_box.h"
+#include "dialogs/file_name_dialog.h"
+#include "framework/desktop.h"
+#include "shell/commands.h"
+#include "startup/interactive_run.h"
+#include "startup/program_entry.h"
+#include "support/editor_fixture.h"
+
+namespace {
+
+using testing_support::EditorFixture;
+
+class PaletteCommandsTest : public EditorFixture {
+ protected:
+  void Type(const std::string& text) {
+    for (char c : text) terminal.PushKey(static_cast<uint8_t>(c));
+  }
+  // Runs a command whose modal dialog takes the keys queued so far; `during`
+  // looks at the screen while the dialog waits for its first key.
+  void RunCommand(uint16_t command, std::function<void()> during = nullptr) {
+    bool looked = false;
+    terminal.OnWait([&](term::HeadlessTerminal&) {
+      if (!looked && during) {
+        looked = true;
+        during();
+      }
+    });
+    Command(command);
+    terminal.OnWait(nullptr);
+  }
+  std::string Bytes(const TPalette16& p) const {
+    return std::string(reinterpret_cast<const char*>(p.data()), sizeof p);
+  }
+  TPalette16 Shown() const {
+    TPalette16 p;
+    ReadPalette(p);
+    return p;
+  }
+  TGroup* TopDialog() const {
+    return dynamic_cast<TGroup*>(TView::TheTopView);
+  }
+};
+
+TEST_F(PaletteCommandsTest, SaveWritesExactlyWhatTheScreenShows) {
+  SetColor(5, {1, 2, 3});  // changed behind the editor's back: the file must still have it
+  for (int i = 0; i < 3; ++i) Key(kbTab);
+  Key(kbRight);
+  writes.clear();
+  Type("MYPAL");
+  terminal.PushKey(kbEnter);
+  bool nameFocused = false;
+  RunCommand(cmSavePal, [&] {
+    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    nameFocused = d && d->NameInput->GetState(sfFocused);
+  });
+  EXPECT_TRUE(nameFocused) << "the save dialog opens with its name input focused";
+  ASSERT_TRUE(std::filesystem::exists(machine.c.Path() / "MYPAL.PAL"));
+  const std::string file = machine.c.Read("MYPAL.PAL");
+  EXPECT_EQ(file.size(), 48u);
+  EXPECT_EQ(file, Bytes(Shown()));
+  EXPECT_EQ(file[3 * 5 + 2], 3);
+  EXPECT_EQ(file[3 * 1], 1) << "the edited red of colour 1";
+  EXPECT_TRUE(writes.empty()) << "saving writes no colour register";
+}
+
+TEST_F(PaletteCommandsTest, SaveThenLoadLeavesEveryColourAsItWas) {
+  SetColor(9, {10, 20, 30});
+  const TPalette16 saved = Shown();
+  Type("ROUND");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmSavePal);
+  Command(cmRestorePal);
+  ASSERT_NE(Shown(), saved);
+  Type("ROUND.PAL");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmLoadPal);
+  EXPECT_EQ(Shown(), saved);
+  EXPECT_EQ(CurrentColor, 1);
+}
+
+TEST_F(PaletteCommandsTest, ALoadedPaletteShowsOnTheBarsAndTheGridKeepsItsColour) {
+  std::string file(48, '\0');
+  file[3] = 7, file[4] = 8, file[5] = 100;  // colour 1, its blue above 63
+  machine.c.Write("HOT.PAL", file);
+  bool listFocused = false;
+  terminal.PushKey(kbEnter);  // the list is focused on HOT.PAL, the only file
+  RunCommand(cmLoadPal, [&] {
+    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    listFocused = d && d->FileListBox->GetState(sfFocused);
+  });
+  EXPECT_TRUE(listFocused) << "the load dialog opens with its list focused";
+  EXPECT_EQ(RedBar->value, 7);
+  EXPECT_EQ(GreenBar->value, 8);
+  EXPECT_EQ(BlueBar->value, 63);
+  EXPECT_EQ(BlueLabel->text, "Blue = 63");
+  EXPECT_EQ(ColorGrid->Selected, 1);
+}
+
+TEST_F(PaletteCommandsTest, AShortFileSaysErrorLoadingFileAndChangesNothing) {
+  machine.c.Write("SHORT.PAL", std::string(47, '\x01'));
+  const TPalette16 before = Shown();
+  std::string boxText;
+  Type("SHORT.PAL");
+  terminal.PushKey(kbEnter);
+  terminal.PushKey(kbEnter);  // closes the message box
+  bool seen = false;
+  terminal.OnWait([&](term::HeadlessTerminal& t) {
+    for (int y = 0; y < 25 && !seen; ++y)
+      if (t.Text(y).find("Error loading file!") != std::string::npos) seen = true;
+  });
+  Command(cmLoadPal);
+  terminal.OnWait(nullptr);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(RedLabel->text, "~R~ed   = 0") << "the bars did not move";
+}
+
+TEST_F(PaletteCommandsTest, CancelChangesNothing) {
+  const TPalette16 before = Shown();
+  for (uint16_t command : {cmSavePal, cmLoadPal, cmNewDir}) {
+    Type("NOTHING");
+    terminal.PushKey(kbEsc);
+    RunCommand(command);
+  }
+  EXPECT_EQ(Shown(), before);
+  EXPECT_FALSE(std::filesystem::exists(machine.c.Path() / "NOTHING.PAL"));
+  std::string cwd;
+  machine.dos.GetCurrentDirectory(0, cwd);
+  EXPECT_EQ(cwd, "");
+}
+
+TEST_F(PaletteCommandsTest, SavingOverAnExistingFileReplacesItWithoutAQuestion) {
+  machine.c.Write("OLD.PAL", std::string(100, 'x'));
+  Type("OLD");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmSavePal);
+  EXPECT_EQ(machine.c.Read("OLD.PAL"), Bytes(Shown()));
+}
+
+TEST_F(PaletteCommandsTest, ASaveThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
+  const auto ro = machine.c.Write("RO.PAL", "keep me");
+  chmod(ro.c_str(), 0444);
+  for (const char* name : {"RO", "NOSUCH\\DIR\\X"}) {
+    bool seen = false;
+    terminal.OnWait([&](term::HeadlessTerminal& t) {
+      for (int y = 0; y < 25; ++y)
+        if (t.Text(y).find("Error saving file!") != std::string::npos) seen = true;
+    });
+    Type(name);
+    terminal.PushKey(kbEnter);
+    terminal.PushKey(kbEnter);  // the message box
+    terminal.PushKey(kbEsc);    // the dialog, if still open
+    Command(cmSavePal);
+    terminal.OnWait(nullptr);
+    if (std::string(name) == "RO") {
+      EXPECT_TRUE(seen) << name;
+    }
+  }
+  EXPECT_EQ(machine.c.Read("RO.PAL"), "keep me");
+  int files = 0;
+  for (auto& e : std::filesystem::directory_iterator(machine.c.Path())) files += e.is_regular_file();
+  EXPECT_EQ(files, 1) << "nothing half-written is left behind";
+}
+
+TEST_F(PaletteCommandsTest, TheDirectoryChosenIsTheOneTheNextFileDialogLists) {
+  machine.c.MakeDir("WORK");
+  machine.c.Write("WORK/THERE.PAL", std::string(48, '\0'));
+  terminal.PushKey(kbAltN);  // the directory name, from the tree that has the focus
+  Type("C:\\WORK");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmNewDir);
+  std::string cwd;
+  machine.dos.GetCurrentDirectory(0, cwd);
+  ASSERT_EQ(cwd, "WORK");
+  std::string folder, first;
+  terminal.PushKey(kbEsc);
+  RunCommand(cmLoadPal, [&] {
+    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    if (!d) return;
+    folder = d->Folder;
+    first = d->NameInput->Data();
+  });
+  EXPECT_EQ(folder, "C:\\WORK\\");
+  EXPECT_EQ(first, "THERE.PAL");
+  EXPECT_TRUE(writes.empty()) << "changing the directory writes no colour register";
+}
+
+TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
+  testing_support::EmulatedMachine machine;
+  term::HeadlessTerminal terminal;
+  InstallTerminal(&terminal);
+  machine.c.MakeDir("PAL");
+  machine.c.MakeDir("ELSE");
+  ASSERT_EQ(machine.dos.ChangeDirectory("\\PAL"), dos::errNone);
+  StartDirectory = "C:\\PAL";
+  CurrentColor = 1;
+  // F5, then the directory dialog changes to C:\ELSE; Alt+X ends the run.
+  terminal.PushKey(kbF5);
+  terminal.PushKey(kbAltN);
+  for (char c : std::string("C:\\ELSE")) terminal.PushKey(static_cast<uint8_t>(c));
+  terminal.PushKey(kbEnter);
+  terminal.PushKey(kbAltX);
+  bool changed = false;
+  terminal.OnWait([&](term::HeadlessTerminal&) {
+    std::string cwd;
+    machine.dos.GetCurrentDirectory(0, cwd);
+    if (cwd == "ELSE") changed = true;
+  });
+  EXPECT_EQ(RunInteractiveSession(), 0);
+  EXPECT_TRUE(changed) << "the directory dialog did change it during the run";
+  std::string cwd;
+  machine.dos.GetCurrentDirectory(0, cwd);
+  EXPECT_EQ(cwd, "PAL");
+  InstallTerminal(nullptr);
+}
+
+}  // namespace
