@@ -33,7 +33,10 @@ bool TCollection::MakeRoom() {
   if (Count() < limit_) return true;
   if (delta_ == 0) return false;
   try {
-    items_.reserve(limit_ + delta_);
+    // The limit grows by the step as it always has; the storage grows
+    // geometrically underneath, so filling a long list stays linear.
+    if (items_.capacity() < static_cast<std::size_t>(limit_ + delta_))
+      items_.reserve(std::max<std::size_t>(limit_ + delta_, items_.capacity() * 2));
   } catch (const std::bad_alloc&) {
     return false;
   }
