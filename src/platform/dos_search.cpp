@@ -22,6 +22,10 @@ struct SearchState {
   int dirFd = -1;
   uint8_t mask = 0;
   std::vector<Candidate> candidates;  // names that match the pattern, in order
+  // A wildcard search reads the folder's names only once it has gone past
+  // "." and "..": a search for the parent entry alone never reads them.
+  bool namesPending = false;
+  std::string pattern;
   std::size_t next = 0;
   WriteAccess access;
 
@@ -42,38 +46,45 @@ bool MaskAdmits(uint8_t attr, uint8_t mask) {
   return (attr & kOnlyOnRequest & ~mask) == 0;
 }
 
-// Every match, not only the first: "." and ".." lead (outside a drive's
-// root, as DOS has them), then the entries in host-name order.
-void CollectCandidates(DirectoryNames& names, const std::string& pattern, bool atRoot,
-                       std::vector<SearchState::Candidate>& out) {
-  if (!HasWildcards(pattern)) {
-    if (pattern == "." || pattern == "..") {
-      if (!atRoot) out.push_back({"", pattern});
-      return;
-    }
-    // A name reaches its entry by DOS name or host name, like any path
-    // component; failing that, DOS's truncation to 8.3 applies below.
-    const std::size_t at = FindInNames(names, pattern);
-    if (at < names.hostNames.size()) {
-      out.push_back({std::move(names.hostNames[at]), std::move(names.shortNames[at])});
-      return;
-    }
-  }
+// The entries that match a wildcard pattern, in host-name order.
+void CollectMatches(DirectoryNames& names, const std::string& pattern,
+                    std::vector<SearchState::Candidate>& out) {
   const FcbName fields = PatternFields(pattern);
-  if (!atRoot) {
-    for (const char* dots : {".", ".."})
-      if (FieldsMatch(fields, NameFields(dots))) out.push_back({"", dots});
-  }
   for (std::size_t i = 0; i < names.hostNames.size(); ++i)
     if (FieldsMatch(fields, NameFields(names.shortNames[i])))
       out.push_back({std::move(names.hostNames[i]), std::move(names.shortNames[i])});
+}
+
+// A name without wildcards: "." or "..", or an entry found by its DOS name
+// or host name, like any path component; failing that, DOS's truncation to
+// 8.3 applies as a pattern would.
+void CollectExact(DirectoryNames& names, const std::string& pattern, bool atRoot,
+                  std::vector<SearchState::Candidate>& out) {
+  if (pattern == "." || pattern == "..") {
+    if (!atRoot) out.push_back({"", pattern});
+    return;
+  }
+  const std::size_t at = FindInNames(names, pattern);
+  if (at < names.hostNames.size()) {
+    out.push_back({std::move(names.hostNames[at]), std::move(names.shortNames[at])});
+    return;
+  }
+  CollectMatches(names, pattern, out);
 }
 
 // The next candidate the mask admits, into rec; the search ends (and lets go
 // of the directory) when there is none.
 Error Advance(SearchRec& rec) {
   SearchState& s = *rec.search;
-  while (s.next < s.candidates.size()) {
+  for (;;) {
+    if (s.next == s.candidates.size()) {
+      if (!s.namesPending) break;
+      s.namesPending = false;
+      DirectoryNames names;
+      if (ReadDirectoryNames(s.dirFd, names) != 0) break;
+      CollectMatches(names, s.pattern, s.candidates);
+      continue;
+    }
     const SearchState::Candidate& c = s.candidates[s.next++];
     struct stat st {};
     EntryInfo info;
@@ -114,10 +125,21 @@ Error Dos::FindFirst(const std::string& pattern, uint8_t attrMask, SearchRec& re
   if (attrMask == faVolumeId) return errNoMoreFiles;
   state->mask = attrMask;
 
-  DirectoryNames names;
-  if (const int failure = ReadDirectoryNames(state->dirFd, names); failure != 0)
-    return failure == EACCES ? errAccessDenied : errPathNotFound;
-  CollectCandidates(names, where.name, where.dir.empty(), state->candidates);
+  const bool atRoot = where.dir.empty();
+  if (HasWildcards(where.name)) {
+    // "." and ".." lead (outside a drive's root, as DOS has them).
+    const FcbName fields = PatternFields(where.name);
+    if (!atRoot)
+      for (const char* dots : {".", ".."})
+        if (FieldsMatch(fields, NameFields(dots))) state->candidates.push_back({"", dots});
+    state->namesPending = true;
+    state->pattern = where.name;
+  } else {
+    DirectoryNames names;
+    if (const int failure = ReadDirectoryNames(state->dirFd, names); failure != 0)
+      return failure == EACCES ? errAccessDenied : errPathNotFound;
+    CollectExact(names, where.name, atRoot, state->candidates);
+  }
   rec.search = std::move(state);
   return Advance(rec);
 }
