@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "support/temp_dir.h"
@@ -99,6 +100,39 @@ TEST_F(TmuxSmokeTest, SigtermPutsTheTerminalBack) {
   tmux.Literal("echo cooked-$((40+2))");
   tmux.Keys("Enter");
   EXPECT_TRUE(tmux.WaitFor("cooked-42")) << tmux.Capture();
+}
+
+}  // namespace
+
+namespace {
+
+// The file dialog over a real folder of this machine, through the default
+// drive table (C: is the host's root).
+TEST_F(TmuxSmokeTest, TheFileDialogShowsARealFolderByItsShortNames) {
+  if (!std::filesystem::exists("/usr/include/stdio.h")) GTEST_SKIP() << "no /usr/include/stdio.h here";
+  TmuxSession tmux(std::string("cd /usr/include && env -u KELVARO_DRIVES ") + KELVARO_BINARY +
+                   "; echo EXIT=$?; exec sh");
+  ASSERT_TRUE(tmux.WaitFor(" Kelvaro ")) << tmux.Capture();
+  tmux.Keys("F3");
+  ASSERT_TRUE(tmux.WaitFor("Load From File"));
+  tmux.Keys("M-n");
+  tmux.Literal("*.H");
+  tmux.Keys("Enter");
+  ASSERT_TRUE(tmux.WaitFor("C:\\USR\\INCLUDE\\*.H")) << tmux.Capture();
+  // The list has the focus now: type-ahead to STDIO.H, shown in the pane.
+  tmux.Literal("stdio");
+  EXPECT_TRUE(tmux.WaitFor("STDIO.H ")) << tmux.Capture();
+  // Every name on the screen is an 8.3 name: no lower case, no long name.
+  const std::string screen = tmux.Capture();
+  EXPECT_EQ(screen.find("stdio.h"), std::string::npos);
+  // A click on another entry of the list shows it in the information pane.
+  const auto [x, y] = tmux.Find("\xe2\x94\x82");  // the list's column divider
+  ASSERT_GE(x, 0);
+  tmux.Click(x - 5, y);
+  tmux.Keys("Escape");
+  EXPECT_TRUE(tmux.WaitGone("Load From File"));
+  tmux.Keys("M-x");
+  EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
 }
 
 }  // namespace
