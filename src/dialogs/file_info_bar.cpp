@@ -1,10 +1,9 @@
 #include "dialogs/file_info_bar.h"
 
-#include <cstdio>
-
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/path_helpers.h"
+#include "framework/format.h"
 
 namespace {
 
@@ -35,17 +34,12 @@ std::string FormatEntryLine(const TFileEntry& entry) {
   const char* monthName = month >= 1 && month <= 12 ? kMonthNames[month - 1] : "";
   const int clockHour = hour % 12 == 0 ? 12 : static_cast<int>(hour % 12);
   const char half = hour >= 12 ? 'p' : 'a';
-  char line[96];
-  if (IsDirectory(entry)) {
-    std::snprintf(line, sizeof line, " %-12s %-9s %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), "Directory",
-                  monthName, static_cast<int>(day), static_cast<int>(year), clockHour,
-                  static_cast<int>(minute), half);
-  } else {
-    std::snprintf(line, sizeof line, " %-12s %-9d %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(),
-                  static_cast<int>(entry.Size), monthName, static_cast<int>(day), static_cast<int>(year),
-                  clockHour, static_cast<int>(minute), half);
-  }
-  return line;
+  if (IsDirectory(entry))
+    return FormatStr(" %-12s %-9s %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), "Directory", monthName,
+                     static_cast<int>(day), static_cast<int>(year), clockHour, static_cast<int>(minute), half);
+  return FormatStr(" %-12s %-9d %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), static_cast<int>(entry.Size),
+                   monthName, static_cast<int>(day), static_cast<int>(year), clockHour,
+                   static_cast<int>(minute), half);
 }
 
 void TFileInfoBar::Draw() {
