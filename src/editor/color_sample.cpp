@@ -5,7 +5,7 @@ TColorSample::TColorSample(const TRect& bounds) : TView(bounds) { options |= ofF
 void TColorSample::Draw() {
   TDrawBuffer line;
   // A raw attribute, so a change of the colour register shows without a redraw.
-  line.MoveChar(0, 219, static_cast<uint8_t>(CurrentColor), size.x);
+  for (int x = 0; x < size.x; ++x) line[x] = {219, static_cast<uint8_t>(CurrentColor)};
   WriteLine(0, 0, size.x, size.y, line);
 }
 

@@ -100,6 +100,8 @@ TEST_F(ColorGridTest, TheMarkShowsOnEveryCellIncludingBlack) {
   EXPECT_EQ(terminal.Attr(c0.x + 1, c0.y), 0x74);
   EXPECT_EQ(terminal.Char(c0.x + 2, c0.y), 219);
   EXPECT_EQ(terminal.Attr(c0.x, c0.y), 0x00);
+  const TPoint sample = Screen(24, 3);
+  EXPECT_EQ(terminal.Attr(sample.x + 20, sample.y + 1), 0x00) << "the sample of colour 0 is black on black";
   Select(5);
   const TPoint c5 = Screen(5 + 3, 4);
   EXPECT_EQ(terminal.Char(c5.x + 1, c5.y), 176);
