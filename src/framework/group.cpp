@@ -227,6 +227,10 @@ uint16_t TGroup::ExecView(TView* p) {
   TView* saveTopView = TheTopView;
   TView* saveCurrent = current;
   TheTopView = p;
+  // Not selectable while it runs, so inserting it leaves the view behind
+  // selected: that view is the current one again afterwards and must not
+  // need a click just to be selected anew.
+  p->options &= ~ofSelectable;
   if (!saveOwner) Insert(p);
   SetCurrent(p, SelectMode::Enter);
   p->SetState(sfModal, true);

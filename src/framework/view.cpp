@@ -89,6 +89,10 @@ void TView::ChangeBounds(const TRect& bounds) {
 
 void TView::CalcBounds(TRect& bounds, TPoint delta) {
   bounds = GetBounds();
+  // A view that follows none of its owner's edges keeps its size, so a
+  // dialog on a screen grown too small for it is clipped, not squeezed,
+  // and is whole again when the screen grows back.
+  if (!(growMode & gfGrowAll)) return;
   if (growMode & gfGrowLoX) bounds.a.x += delta.x;
   if (growMode & gfGrowHiX) bounds.b.x += delta.x;
   if (growMode & gfGrowLoY) bounds.a.y += delta.y;
