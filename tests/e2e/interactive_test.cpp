@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "support/program_in_pty.h"
+#include "support/terminal_put_back.h"
 #include "support/temp_dir.h"
 #include "terminal/color_resolver.h"
 
@@ -78,24 +79,6 @@ bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const Te
   return false;
 }
 
-// What is left of `bytes` once every palette set and reset is taken out.
-std::string WithoutPaletteSequences(std::string bytes) {
-  for (const char* start : {"\x1b]4;", "\x1b]104"}) {
-    for (size_t at = bytes.find(start); at != std::string::npos; at = bytes.find(start)) {
-      const size_t end = bytes.find("\x1b\\", at);
-      const size_t bel = bytes.find('\x07', at);
-      const size_t stop = std::min(end == std::string::npos ? bytes.size() : end + 2,
-                                   bel == std::string::npos ? bytes.size() : bel + 1);
-      bytes.erase(at, stop - at);
-    }
-  }
-  return bytes;
-}
-
-bool SameMode(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag && a.c_lflag == b.c_lflag;
-}
-
 class EditorInPty {
  public:
   EditorInPty(Display display, TerminalPalette reports, bool answers = true) : display_(display) {
@@ -133,24 +116,8 @@ class EditorInPty {
     return program_->WaitForOutput({shows}, 3s, from).has_value();
   }
 
-  // The end of the output puts the modes back, and nothing but palette
-  // changes comes after leaving the alternate screen; the pty is in the
-  // mode it was in before the program.
-  void ExpectTerminalModesRestored() {
-    const std::string out = program_->Output();
-    const size_t entered = out.rfind("\x1b[?1049h");
-    const size_t left = out.rfind("\x1b[?1049l");
-    ASSERT_NE(entered, std::string::npos);
-    ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
-    ASSERT_GT(left, entered);
-    const std::string restore = out.substr(out.rfind("\x1b[?1006l"));
-    for (const char* mode : {"\x1b[?1002l", "\x1b[?1000l", "\x1b[?2004l", "\x1b[?7h", "\x1b[?25h", "\x1b[0m"})
-      EXPECT_NE(restore.find(mode), std::string::npos) << "missing " << mode + 1;
-    EXPECT_EQ(WithoutPaletteSequences(out.substr(left + 8)), "") << "output after the restore";
-    const auto mode = program_->ModeAtExit();
-    ASSERT_TRUE(mode);
-    EXPECT_TRUE(SameMode(*mode, program_->ModeAtStart())) << "the pty's settings were not put back";
-  }
+  // The terminal as the program found it: see ExpectTerminalPutBack.
+  void ExpectTerminalModesRestored() { testing_support::ExpectTerminalPutBack(*program_); }
 
   // After a discard: truecolor never touched the palette at all; palette
   // mode put every entry back as the terminal had it, reported ones with
