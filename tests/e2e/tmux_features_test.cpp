@@ -262,7 +262,11 @@ TEST_F(TmuxFeaturesTest, TheGridFollowsTheArrowsAndTheControlKeys) {
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string(step.key) + " to colour " + std::to_string(step.colour));
     Keys(step.key);
-    const std::string name = "#" + std::to_string(step.colour) + " " + kNames[step.colour] + " ";
+    std::string name = "#";
+    name += std::to_string(step.colour);
+    name += ' ';
+    name += kNames[step.colour];
+    name += ' ';
     ASSERT_TRUE(WaitFor(name)) << Screen();
     const auto lines = Lines();
     // The mark, a light shade, stands in the middle of the colour's cell only.

@@ -18,7 +18,11 @@ class ColorGridTest : public EditorFixture {
   void ExpectCurrent(uint8_t k) {
     EXPECT_EQ(CurrentColor, k);
     EXPECT_EQ(ColorGrid->Selected, k);
-    EXPECT_EQ(ColorNameLabel->text, "#" + std::to_string(k) + " " + ColorNames[k]);
+    std::string label = "#";
+    label += std::to_string(k);
+    label += ' ';
+    label += ColorNames[k];
+    EXPECT_EQ(ColorNameLabel->text, label);
     const TRgb c = Colour(k);
     EXPECT_EQ(RedBar->value, c.red);
     EXPECT_EQ(GreenBar->value, c.green);
