@@ -91,7 +91,7 @@ bool TButton::MatchesShortcut(const TEvent& event) const {
   if (c == 0) return false;
   const uint16_t alt = GetAltCode(c);
   if (alt != 0 && event.keyDown.keyCode == alt) return true;
-  return owner && owner->phase == TGroup::Phase::PostProcess &&
+  return owner && owner->phase == TGroup::Phase::PostProcess && !event.keyDown.pasted &&
          std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
 }
 

@@ -16,6 +16,7 @@ struct MouseEventType {
 struct KeyDownEvent {
   uint16_t keyCode = 0;  // scan code high, character low
   uint8_t controlKeyState = 0;
+  bool pasted = false;  // text from a paste: it types, it presses no shortcut
   uint8_t CharCode() const { return keyCode & 0xFF; }
   uint8_t ScanCode() const { return keyCode >> 8; }
 };

@@ -49,7 +49,7 @@ void TLabel::HandleEvent(TEvent& event) {
       const uint16_t alt = GetAltCode(c);
       const bool altHit = alt != 0 && event.keyDown.keyCode == alt;
       const bool plainHit = owner && owner->phase == TGroup::Phase::PostProcess &&
-                            std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
+                            !event.keyDown.pasted && std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
       if (altHit || plainHit) FocusLink(event);
       break;
     }

@@ -197,7 +197,7 @@ bool TMenuBox::HandleKey(const TEvent& event, uint16_t& result, bool& openChild)
     }
     return false;
   }
-  if (const uint8_t ch = event.keyDown.CharCode(); ch > ' ') {
+  if (const uint8_t ch = event.keyDown.CharCode(); ch > ' ' && !event.keyDown.pasted) {
     if (const int i = FindItem(static_cast<char>(ch)); i >= 0) {
       current = i;
       return ChooseCurrent(result, openChild);

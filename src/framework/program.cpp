@@ -84,6 +84,7 @@ void TProgram::GetEvent(TEvent& event) {
         event.what = evKeyDown;
         event.keyDown.keyCode = te.key.code;
         event.keyDown.controlKeyState = te.key.shiftState;
+        event.keyDown.pasted = te.pasted;
         if (keyShiftSink) keyShiftSink(te.key.shiftState);
         break;
       case term::TerminalEvent::Kind::Mouse: {

@@ -26,6 +26,16 @@ void HeadlessTerminal::PushKey(uint16_t code, uint8_t shiftState) {
   script_.push_back(s);
 }
 
+void HeadlessTerminal::PushPaste(const std::string& text) {
+  for (char c : text) {
+    Scripted s;
+    s.event.kind = TerminalEvent::Kind::Key;
+    s.event.key = KeyPress{static_cast<uint8_t>(c), 0};
+    s.event.pasted = true;
+    script_.push_back(s);
+  }
+}
+
 void HeadlessTerminal::PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons,
                                  bool doubleClick) {
   Scripted s;

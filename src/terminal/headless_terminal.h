@@ -20,6 +20,7 @@ class HeadlessTerminal : public Terminal {
 
   // Script.
   void PushKey(uint16_t code, uint8_t shiftState = 0);
+  void PushPaste(const std::string& text);  // characters as a paste brings them
   void PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons = 1, bool doubleClick = false);
   void PushClick(int x, int y, uint8_t buttons = 1);  // press and release
   void PushResize(int columns, int rows);              // the screen changes when the event is taken

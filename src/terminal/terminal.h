@@ -11,6 +11,7 @@ struct TerminalEvent {
   enum class Kind { Key, Mouse, Resize, Closed };
   Kind kind = Kind::Closed;
   KeyPress key{};
+  bool pasted = false;  // a key that came from a paste
   MouseEvent mouse{};
 };
 

@@ -71,6 +71,7 @@ void TtyTerminal::TakeDecoded() {
       TerminalEvent e;
       e.kind = TerminalEvent::Kind::Key;
       e.key = item.key;
+      e.pasted = item.pasted;
       ready_.push_back(e);
     } else if (item.kind == InputItem::Kind::Mouse) {
       std::vector<MouseEvent> out;

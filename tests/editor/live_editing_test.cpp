@@ -131,3 +131,21 @@ TEST_F(LiveEditingTest, APageClickMovesByExactlyOne) {
 }
 
 }  // namespace
+
+namespace {
+
+class PasteTest : public testing_support::EditorFixture {};
+
+TEST_F(PasteTest, PastedTextPressesNoShortcut) {
+  Key(kbTab);  // a button: plain letters reach the buttons and labels in the post-process pass
+  for (uint8_t k = 0; k < 16; ++k) SetColor(k, {5, 5, 5});
+  terminal.PushPaste("rgbp");
+  Pump();
+  EXPECT_EQ(Colour(1), (TRgb{5, 5, 5})) << "a pasted r or p restored colours";
+  EXPECT_EQ(Colour(2), (TRgb{5, 5, 5}));
+  EXPECT_FALSE(RedBar->GetState(sfFocused)) << "a pasted r focused the red bar";
+  Key('p');  // typed, the same letter is the button's shortcut
+  EXPECT_EQ(Colour(2), StartPalette[2]);
+}
+
+}  // namespace
