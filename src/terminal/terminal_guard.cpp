@@ -18,8 +18,12 @@ namespace {
 constexpr const char* kEntry =
     "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
 constexpr const char* kConsoleEntry = "\x1b[?25l\x1b[?7l\x1b[?1036h\x1b[H\x1b[2J";
+// The alternate screen is cleared before it is left: tmux (3.3a) lets the
+// cells of an alternate screen that grew in a resize show through on the
+// main screen afterwards.
 constexpr const char* kRestore =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[?1049l";
+    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h"
+    "\x1b[H\x1b[2J\x1b[?1049l";
 constexpr const char* kConsoleRestore = "\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
 
 // Restored, then handed on to the disposition that was there before.

@@ -84,6 +84,8 @@ TEST_F(TmuxSmokeTest, AResizeReLaysTheScreen) {
   EXPECT_EQ(lines[0].substr(0, 12), "  File  Quit");
   tmux.Keys("M-x");
   EXPECT_TRUE(tmux.WaitFor("EXIT=0"));
+  // Not a cell of the desktop's pattern is left on the shell's screen.
+  EXPECT_EQ(tmux.Capture().find("\xe2\x96\x91"), std::string::npos) << "the editor shows through after a resize";
 }
 
 TEST_F(TmuxSmokeTest, SigtermPutsTheTerminalBack) {
