@@ -8,7 +8,7 @@
 
 class TDrawBuffer {
  public:
-  static constexpr int kMaxWidth = 1024;
+  static constexpr int kMaxWidth = 4096;  // wider than any terminal in use
   TDrawBuffer() : cells_(kMaxWidth) {}
 
   void MoveChar(int indent, uint8_t c, uint8_t attr, int count);

@@ -236,7 +236,11 @@ uint16_t TGroup::ExecView(TView* p) {
   p->SetState(sfModal, true);
   const uint16_t result = p->Execute();
   p->SetState(sfModal, false);
-  SetCurrent(saveCurrent, SelectMode::Leave);
+  // The view that was current may have gone while the modal view ran.
+  if (IndexOf(saveCurrent) >= 0)
+    SetCurrent(saveCurrent, SelectMode::Leave);
+  else
+    ResetCurrent();
   if (!saveOwner) Remove(p);
   p->options = saveOptions;
   TheTopView = saveTopView;

@@ -80,11 +80,12 @@ void TListViewer::Draw() {
 
 void TListViewer::FocusItem(int item) {
   if (item < 0 || item >= range) return;
+  const int rows = std::max(1, size.y);  // a list with no rows still has an item in focus
   focused = item;
   if (item < topItem) {
-    topItem = numCols == 1 ? item : item - item % size.y;
+    topItem = numCols == 1 ? item : item - item % rows;
   } else if (item >= topItem + RowsPerPage()) {
-    topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);
+    topItem = numCols == 1 ? item - rows + 1 : item - item % rows - rows * (numCols - 1);
   }
   topItem = std::max(topItem, 0);
   // The bar's notice comes back naming the focused item, and is then ignored.

@@ -1,5 +1,7 @@
 #include "framework/program.h"
 
+#include <algorithm>
+
 #include "framework/colors.h"
 #include "framework/desktop.h"
 #include "framework/menu_bar.h"
@@ -140,4 +142,13 @@ void TProgram::Run() { Execute(); }
 
 void TProgram::Resize(int columns, int rows) {
   ChangeBounds(TRect(0, 0, columns, rows));
+  // The parts are laid out from the new size itself, not from the change:
+  // after a screen squeezed to a row or two they would keep what the
+  // squeeze clipped off.
+  const int top = menuBar ? std::min(1, rows) : 0;
+  const int bottom = statusLine ? std::max(top, rows - 1) : rows;
+  if (menuBar) menuBar->ChangeBounds(TRect(0, 0, columns, top));
+  if (statusLine) statusLine->ChangeBounds(TRect(0, bottom, columns, rows));
+  if (deskTop) deskTop->ChangeBounds(TRect(0, top, columns, bottom));
+  DrawView();
 }

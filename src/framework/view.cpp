@@ -99,8 +99,9 @@ void TView::CalcBounds(TRect& bounds, TPoint delta) {
   if (growMode & gfGrowHiY) bounds.b.y += delta.y;
   TPoint min, max;
   SizeLimits(min, max);
-  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, min.x, max.x);
-  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, max.y);
+  // An owner smaller than the view's minimum leaves it at its minimum.
+  bounds.b.x = bounds.a.x + std::clamp(bounds.b.x - bounds.a.x, min.x, std::max(min.x, max.x));
+  bounds.b.y = bounds.a.y + std::clamp(bounds.b.y - bounds.a.y, min.y, std::max(min.y, max.y));
 }
 
 void TView::SizeLimits(TPoint& min, TPoint& max) {
@@ -249,7 +250,9 @@ void WriteCells(TView& view, int x, int y, int w, int h, const TDrawBuffer& buf,
       const int lx = x + col;
       if (lx < 0 || lx >= view.size.x) continue;
       const TPoint g{base.x + lx, base.y + ly};
-      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[row * stride + col];
+      const int at = row * stride + col;
+      if (at >= TDrawBuffer::kMaxWidth) return;
+      if (Visible(clip, g)) screen.At(g.x, g.y) = buf[at];
     }
   }
 }

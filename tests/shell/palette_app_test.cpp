@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "framework/desktop.h"
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"
 #include "shell/commands.h"
@@ -105,6 +106,23 @@ TEST_F(SmallScreenTest, AScreenSmallerThanTheEditorShowsItsTopLeftAndWorks) {
   Pump();
   EXPECT_EQ(dialog->origin, (TPoint{3, 1})) << "centred again once it fits";
   EXPECT_EQ(terminal.Text(24).substr(0, 11), " Alt+X Exit");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PaletteAppTest, AScreenSqueezedToOneRowAndGrownBackIsLaidOutAsAtStart) {
+  for (const auto& [columns, rows] : {std::pair{80, 1}, std::pair{1, 1}, std::pair{80, 2}}) {
+    terminal.PushResize(columns, rows);
+    terminal.PushResize(80, 25);
+    Pump();
+    EXPECT_EQ(static_cast<TView*>(TProgram::deskTop)->GetBounds(), TRect(0, 1, 80, 24)) << columns << "x" << rows;
+    EXPECT_EQ(static_cast<TView*>(TProgram::statusLine)->GetBounds(), TRect(0, 24, 80, 25));
+    EXPECT_EQ(static_cast<TView*>(TProgram::menuBar)->GetBounds(), TRect(0, 0, 80, 1));
+    EXPECT_EQ(dialog->origin, (TPoint{3, 1}));
+    EXPECT_NE(terminal.Text(2).find("Kelvaro"), std::string::npos);
+  }
 }
 
 }  // namespace
