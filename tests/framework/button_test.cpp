@@ -174,10 +174,10 @@ TEST_F(ButtonTest, HeldDownTheFaceShiftsOverItsShadow) {
   const TPoint origin = apply->MakeGlobal({0, 0});
   const TPoint face = apply->MakeGlobal({1, 0});
   std::vector<uint8_t> firstCell, lastCell;
-  terminal.beforeWait = [&] {
+  terminal.OnWait([&](term::HeadlessTerminal&) {
     firstCell.push_back(terminal.Attr(origin.x, origin.y));
     lastCell.push_back(terminal.Char(origin.x + 11, origin.y));
-  };
+  });
   PushDown(face);
   PushUp(face);
   Run(dialog);

@@ -16,18 +16,6 @@
 
 namespace controls_test {
 
-// Calls a hook before each wait for input, so a test can look at the
-// screen and the views in the middle of a mouse drag or a modal run.
-class ObservingTerminal : public term::HeadlessTerminal {
- public:
-  using HeadlessTerminal::HeadlessTerminal;
-  term::TerminalEvent WaitEvent() override {
-    if (beforeWait) beforeWait();
-    return HeadlessTerminal::WaitEvent();
-  }
-  std::function<void()> beforeWait;
-};
-
 struct LoggedEvent {
   uint16_t what;
   uint16_t command;
@@ -88,7 +76,7 @@ class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override { StartApp(&TProgram::InitDeskTop); }
   void TearDown() override {
-    terminal.beforeWait = nullptr;
+    terminal.OnWait(nullptr);
     app.reset();
     TView::InputClosed = false;
     InstallTerminal(nullptr);
@@ -118,7 +106,7 @@ class ControlsTest : public ::testing::Test {
   void PushAuto(TPoint p) { terminal.PushMouse(term::MouseEvent::What::Auto, p.x, p.y); }
   void PushUp(TPoint p) { terminal.PushMouse(term::MouseEvent::What::Up, p.x, p.y); }
 
-  ObservingTerminal terminal{80, 25};
+  term::HeadlessTerminal terminal{80, 25};
   std::unique_ptr<TApplication> app;
 };
 

@@ -156,12 +156,12 @@ TEST_F(HistoryTest, TheDropDownPutsTheChosenEntryIntoTheLineSelected) {
   HistoryAdd(kId, "C:\\NEWER");
   Type(name, "typed");
   std::vector<std::string> shown;
-  terminal.beforeWait = [&] {
+  terminal.OnWait([&](term::HeadlessTerminal&) {
     if (dialog->Subviews().size() != 10) return;  // only while the drop-down is open
     shown.clear();
     const TPoint p = Cell(name, 0);
     for (int y = 0; y < 4; ++y) shown.push_back(terminal.Text(p.x, p.y + y, 12));
-  };
+  });
   terminal.PushKey(kbDown);   // opens the list: typed, C:\NEWER, C:\OLD
   terminal.PushKey(kbDown);
   terminal.PushKey(kbDown);

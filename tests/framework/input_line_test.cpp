@@ -300,10 +300,10 @@ TEST_F(InputLineTest, ValidAsksTheValidatorAndShowsWhyItRefuses) {
   holder->Focus();
 
   std::string message;
-  terminal.beforeWait = [&] {
+  terminal.OnWait([&](term::HeadlessTerminal&) {
     for (int y = 0; y < 25; ++y)
       if (terminal.Text(y).find("picture") != std::string::npos) message = terminal.Text(y);
-  };
+  });
   terminal.PushKey(kbEnter);  // closes the message
   EXPECT_FALSE(line->Valid(cmOK));
   TView::InputClosed = false;

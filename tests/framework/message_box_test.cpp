@@ -34,7 +34,7 @@ class MessageBoxTest : public ControlsTest {
  protected:
   // Looks at the box when it first waits, then lets script() add the input.
   void Watch(std::function<void(const Seen&)> script) {
-    terminal.beforeWait = [this, script] {
+    terminal.OnWait([this, script](term::HeadlessTerminal&) {
       auto* d = dynamic_cast<TDialog*>(TView::TheTopView);
       if (!d || seen.dialog) return;
       seen.dialog = d;
@@ -47,7 +47,7 @@ class MessageBoxTest : public ControlsTest {
         if (auto* t = dynamic_cast<TStaticText*>(v)) seen.text = t->text;
       }
       if (script) script(seen);
-    };
+    });
   }
   Seen seen;
 };

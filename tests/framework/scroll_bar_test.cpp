@@ -232,7 +232,7 @@ TEST_F(ScrollBarTest, DraggingTheIndicatorSetsTheValueOnceAtTheRelease) {
     std::size_t notices;
   };
   std::vector<Snapshot> seen;
-  terminal.beforeWait = [&] { seen.push_back({bar->value, DrawnIndicator(), notices.size()}); };
+  terminal.OnWait([&](term::HeadlessTerminal&) { seen.push_back({bar->value, DrawnIndicator(), notices.size()}); });
   PushDown(Cell(11));  // the indicator of value 10
   PushMove(Cell(41));
   PushMove(Cell(51));
