@@ -1,6 +1,7 @@
 #include "framework/program.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "framework/colors.h"
 #include "framework/desktop.h"
@@ -141,10 +142,17 @@ void TProgram::HandleEvent(TEvent& event) {
 void TProgram::Run() { Execute(); }
 
 void TProgram::Resize(int columns, int rows) {
-  ChangeBounds(TRect(0, 0, columns, rows));
+  const TPoint delta{columns - size.x, rows - size.y};
+  Locate(TRect(0, 0, columns, rows));
   // The parts are laid out from the new size itself, not from the change:
   // after a screen squeezed to a row or two they would keep what the
-  // squeeze clipped off.
+  // squeeze clipped off. Anything else follows its grow mode.
+  for (TView* p : std::vector<TView*>(Subviews())) {
+    if (p == menuBar || p == statusLine || p == deskTop) continue;
+    TRect r;
+    p->CalcBounds(r, delta);
+    p->ChangeBounds(r);
+  }
   const int top = menuBar ? std::min(1, rows) : 0;
   const int bottom = statusLine ? std::max(top, rows - 1) : rows;
   if (menuBar) menuBar->ChangeBounds(TRect(0, 0, columns, top));
