@@ -92,7 +92,13 @@ ScreenRenderer::Pen ScreenRenderer::PenFor(uint8_t attr, const Colors& now) cons
   const int fgAnsi = VgaToAnsi(fg);
   const int bgAnsi = VgaToAnsi(bg);
   Pen pen;
-  pen.fg = static_cast<uint32_t>(fgAnsi < 8 ? 30 + fgAnsi : 90 + fgAnsi - 8);
+  if (protocol_ == PaletteProtocol::LinuxConsole) {
+    // The console takes 90..97 as bold + 30..37 and keeps the bold for the
+    // colours after it, so there the intensity is always said outright.
+    pen.fg = static_cast<uint32_t>(30 + (fgAnsi & 7)) | (fgAnsi >= 8 ? kConsoleBold : 0);
+  } else {
+    pen.fg = static_cast<uint32_t>(fgAnsi < 8 ? 30 + fgAnsi : 90 + fgAnsi - 8);
+  }
   if (protocol_ == PaletteProtocol::LinuxConsole || bgAnsi < 8) {
     pen.bg = static_cast<uint32_t>(40 + (bgAnsi & 7));
   } else {
@@ -103,6 +109,10 @@ ScreenRenderer::Pen ScreenRenderer::PenFor(uint8_t attr, const Colors& now) cons
 
 void ScreenRenderer::AppendColor(std::string& out, uint32_t value, bool foreground) const {
   if (mode_ == ColorMode::Palette) {
+    if (protocol_ == PaletteProtocol::LinuxConsole && foreground) {
+      out += (value & kConsoleBold) ? "1;" : "22;";
+      value &= ~kConsoleBold;
+    }
     AppendDecimal(out, value);
     return;
   }

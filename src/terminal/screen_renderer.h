@@ -30,8 +30,9 @@ class ScreenRenderer {
   // Bytes that bring the terminal from what it last showed to `screen`,
   // cursor included; empty when nothing changed.
   //
-  // Palette mode limit: on the Linux console 100-107 are not bright
-  // backgrounds, so there background colours 8..15 show as 0..7.
+  // Palette mode on the Linux console: foregrounds are 30..37 with the
+  // intensity set (1) or cleared (22), never 90..97; 100..107 are not bright
+  // backgrounds there, so background colours 8..15 show as 0..7.
   std::string Render(const ScreenBuffer& screen);
 
   // The next Render repaints every cell and re-sends colours and cursor state
@@ -55,6 +56,9 @@ class ScreenRenderer {
   // What the terminal's SGR state is: per colour plane, either the 24-bit RGB
   // packed as 0x00RRGGBB or the SGR number of an indexed colour.
   static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+  // Added to a console foreground's 30..37: it is sent with intensity on (1)
+  // rather than off (22).
+  static constexpr uint32_t kConsoleBold = 0x100;
   struct Pen {
     uint32_t fg = kUnknown;
     uint32_t bg = kUnknown;

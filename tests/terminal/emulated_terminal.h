@@ -3,6 +3,10 @@
 // ESC ] P palette escape, UTF-8 text) and keeps a grid of what it shows.
 // Anything else, and any control byte outside a sequence, is recorded as an
 // error, so tests can check the renderer never sends one.
+//
+// With `linuxConsole` set it follows the console's SGR rules: 1 and 22 set
+// and clear the intensity, 90..97 mean 1 + 30..37 and leave the intensity
+// on, 100..107 are the dark backgrounds 40..47.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -96,6 +100,7 @@ class EmulatedTerminal {
   bool cursorVisible = true;
   int cups = 0, sgrs = 0, paletteSets = 0, linuxPaletteSets = 0;
   int rawControls = 0;
+  bool linuxConsole = false;
   std::set<int> sgrParams;  // every SGR parameter ever received
   std::vector<std::string> errors;
 
@@ -168,26 +173,44 @@ class EmulatedTerminal {
       sgrParams.insert(p);
       if (p == 0) {
         pen_fg_ = pen_bg_ = HeldColor{};
+        bold_ = false;
+        fgBase_ = -1;
       } else if ((p == 38 || p == 48) && k + 4 < n.size() && n[k + 1] == 2) {
         HeldColor c{HeldColor::Kind::Direct,
                     Rgb8{static_cast<uint8_t>(n[k + 2]), static_cast<uint8_t>(n[k + 3]),
                          static_cast<uint8_t>(n[k + 4])},
                     0};
         (p == 38 ? pen_fg_ : pen_bg_) = c;
+        if (p == 38) fgBase_ = -1;
         k += 4;
+      } else if (linuxConsole && (p == 1 || p == 22)) {
+        bold_ = p == 1;
+        ConsoleForeground();
       } else if (p >= 30 && p <= 37) {
         pen_fg_ = {HeldColor::Kind::Indexed, {}, p - 30};
+        fgBase_ = p - 30;
+        if (linuxConsole) ConsoleForeground();
       } else if (p >= 90 && p <= 97) {
         pen_fg_ = {HeldColor::Kind::Indexed, {}, p - 90 + 8};
+        fgBase_ = p - 90;
+        if (linuxConsole) {
+          bold_ = true;
+          ConsoleForeground();
+        }
       } else if (p >= 40 && p <= 47) {
         pen_bg_ = {HeldColor::Kind::Indexed, {}, p - 40};
       } else if (p >= 100 && p <= 107) {
-        pen_bg_ = {HeldColor::Kind::Indexed, {}, p - 100 + 8};
+        pen_bg_ = {HeldColor::Kind::Indexed, {}, p - 100 + (linuxConsole ? 0 : 8)};
       } else {
         Error("unexpected SGR " + params);
         return;
       }
     }
+  }
+
+  // The console draws an indexed foreground brighter while the intensity is on.
+  void ConsoleForeground() {
+    if (fgBase_ >= 0) pen_fg_ = {HeldColor::Kind::Indexed, {}, fgBase_ + (bold_ ? 8 : 0)};
   }
 
   static int Hex(char c) {
@@ -269,6 +292,8 @@ class EmulatedTerminal {
   int cols_ = 0, rows_ = 0;
   std::vector<ShownCell> cells_;
   HeldColor pen_fg_, pen_bg_;
+  int fgBase_ = -1;  // the 30..37 colour the foreground was last set to, or -1
+  bool bold_ = false;
 };
 
 // Sixteen colours a test sets at will; they start as the standard VGA ones.

@@ -45,6 +45,7 @@ struct Rig {
         terminal(cols, rows) {
     // An emulated palette unlike the VGA's, so an entry never sent shows wrong.
     terminal.palette.fill(Rgb8{7, 7, 7});
+    terminal.linuxConsole = config.protocol == PaletteProtocol::LinuxConsole;
   }
 
   // Renders, feeds the bytes to the terminal and returns them.
@@ -388,6 +389,28 @@ TEST_P(PaletteMode, UsesOnlyItsOwnPaletteEscape) {
   bool brightBackground = false;
   for (int p : rig.terminal.sgrParams) brightBackground |= p >= 100 && p <= 107;
   EXPECT_EQ(brightBackground, !linux);
+}
+
+// The console keeps the intensity that 90..97 turn on, so a dark
+// foreground right after a bright one must turn it off again.
+TEST_P(PaletteMode, EveryForegroundShowsItsOwnColourWhateverCameBefore) {
+  Rig rig(GetParam());
+  rig.screen.Fill(Cell{' ', 0x07});
+  // Each foreground after each other one: bright to dark, dark to bright.
+  int x = 0, y = 0;
+  for (int before = 0; before < 16; ++before) {
+    for (int after = 0; after < 16; ++after) {
+      for (int fg : {before, after}) {
+        rig.screen.At(x, y) = Cell{'#', static_cast<uint8_t>(0x10 | fg)};
+        if (++x == rig.screen.Columns()) x = 0, ++y;
+      }
+    }
+  }
+  rig.Flush();
+  rig.ExpectTerminalShowsScreen();
+  if (GetParam().protocol == PaletteProtocol::LinuxConsole) {
+    for (int p : rig.terminal.sgrParams) EXPECT_FALSE(p >= 90 && p <= 107) << "SGR " << p << " on the console";
+  }
 }
 
 TEST_P(PaletteMode, FirstRenderSendsTheColoursNotAlreadyShown) {
