@@ -1,9 +1,11 @@
 #include "palette/palette_file.h"
 
 #include <algorithm>
+#include <cerrno>
 
 #include "palette/palette.h"
 #include "platform/dos.h"
+#include "platform/host_files.h"
 
 namespace {
 constexpr std::size_t kMaxString = 255;
@@ -17,36 +19,56 @@ std::string DescribePaletteLoadError(PaletteLoadError error) {
     case PaletteLoadError::NotFound: return "not found";
     case PaletteLoadError::Unreadable: return "cannot be read";
     case PaletteLoadError::TooShort: return "shorter than 48 bytes, not a palette file";
+    case PaletteLoadError::NotAFile: return "not a regular file";
+    case PaletteLoadError::TooLarge: return "larger than 1 MiB, not a palette file";
   }
   return "cannot be loaded";
 }
 
-bool LoadPaletteFile(const std::string& fileName, PaletteLoadError* why) {
-  auto fail = [why](PaletteLoadError e) {
-    if (why) *why = e;
-    return false;
-  };
-  dos::Dos& d = dos::TheDos();
-  int handle = -1;
-  const dos::Error opened = d.Open(fileName, dos::OpenMode::Read, handle);
-  if (opened != dos::errNone) {
-    const bool missing = opened == dos::errFileNotFound || opened == dos::errPathNotFound ||
-                         opened == dos::errInvalidDrive;
-    return fail(missing ? PaletteLoadError::NotFound : PaletteLoadError::Unreadable);
-  }
-  // Read through a buffer of our own: a short file leaves WorkPalette as it was.
-  uint8_t buffer[kPaletteFileSize];
-  uint16_t done = 0;
-  const dos::Error read = d.Read(handle, buffer, kPaletteFileSize, done);
-  d.Close(handle);  // an error on closing changes nothing for a reader
-  if (read != dos::errNone) return fail(PaletteLoadError::Unreadable);
-  if (done < kPaletteFileSize) return fail(PaletteLoadError::TooShort);
+namespace {
 
-  for (int k = 0; k < 16; ++k)
-    WorkPalette[k] = {buffer[3 * k], buffer[3 * k + 1], buffer[3 * k + 2]};
+bool Fail(PaletteLoadError* why, PaletteLoadError error) {
+  if (why) *why = error;
+  return false;
+}
+
+PaletteLoadError FromHostReason(const std::string& reason) {
+  if (reason == platform::kNotARegularFile) return PaletteLoadError::NotAFile;
+  if (reason == platform::kTooLarge) return PaletteLoadError::TooLarge;
+  if (reason == platform::DescribeHostError(ENOENT)) return PaletteLoadError::NotFound;
+  return PaletteLoadError::Unreadable;
+}
+
+// A short file leaves WorkPalette as it was.
+bool ApplyPaletteBytes(const std::string& bytes, PaletteLoadError* why) {
+  if (bytes.size() < static_cast<std::size_t>(kPaletteFileSize)) return Fail(why, PaletteLoadError::TooShort);
+  const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
+  for (int k = 0; k < 16; ++k) WorkPalette[k] = {b[3 * k], b[3 * k + 1], b[3 * k + 2]};
   for (uint8_t k = 0; k < 16; ++k) SetColor(k, WorkPalette[k]);
   if (why) *why = PaletteLoadError::None;
   return true;
+}
+
+}  // namespace
+
+bool LoadPaletteFile(const std::string& fileName, PaletteLoadError* why) {
+  std::string bytes;
+  std::string reason;
+  const dos::Error read = dos::TheDos().ReadFile(fileName, kMaxPaletteFileBytes, bytes, &reason);
+  if (read == dos::errFileNotFound || read == dos::errPathNotFound || read == dos::errInvalidDrive)
+    return Fail(why, PaletteLoadError::NotFound);
+  if (read != dos::errNone) return Fail(why, reason.empty() ? PaletteLoadError::Unreadable : FromHostReason(reason));
+  return ApplyPaletteBytes(bytes, why);
+}
+
+bool LoadHostPaletteFile(const std::string& hostPath, PaletteLoadError* why, std::string* hostReason) {
+  std::string bytes;
+  std::string reason;
+  if (!platform::ReadRegularFile(hostPath, kMaxPaletteFileBytes, &bytes, &reason)) {
+    if (hostReason) *hostReason = reason;
+    return Fail(why, FromHostReason(reason));
+  }
+  return ApplyPaletteBytes(bytes, why);
 }
 
 bool HasExtension(const std::string& name, uint16_t& dotPos) {

@@ -115,15 +115,24 @@ class Dos {
   // file or a directory, errPathNotFound for a missing folder.
   Error Create(const std::string& path, uint8_t attr, int& handle);
   // DOS 3Dh: errFileNotFound, errPathNotFound, errAccessDenied (a directory,
-  // a device, or writing to a read-only file). Handles count from 5.
+  // a device, a pipe, or writing to a read-only file). Never blocks: the
+  // opened descriptor is checked, not the name. Handles count from 5.
   Error Open(const std::string& path, OpenMode mode, int& handle);
   Error Read(int handle, void* buffer, uint16_t count, uint16_t& done);     // 3Fh
   Error Write(int handle, const void* buffer, uint16_t count, uint16_t& done);  // 40h
   Error Close(int handle);                                                  // 3Eh
 
+  // Not DOS: reads a whole regular file of at most maxBytes (see
+  // platform::ReadRegularFile), never blocking on what the name turns out to
+  // be. errFileNotFound, errPathNotFound, or errAccessDenied with the host's
+  // reason in *reason ("not a regular file", "too large", ...).
+  Error ReadFile(const std::string& path, std::size_t maxBytes, std::string& contents,
+                 std::string* reason = nullptr);
+
   // Not DOS: writes a whole file so that it is always either the old file or
   // the complete new one: the bytes go to a new file in the same folder,
-  // which takes the old one's place only once it is written and synced.
+  // which takes the old one's place only once it is written and synced; the
+  // file keeps its owner, group, mode and hard links (platform::ReplaceHostFile).
   // Refused as Create refuses (a read-only file, a directory, a missing
   // folder, a new name that is no 8.3 name); a write that fails leaves the
   // old file as it was and nothing else behind (errWriteFault).

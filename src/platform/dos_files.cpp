@@ -4,12 +4,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
-#include <cstdlib>
 
 #include "platform/dos.h"
 #include "platform/dos_entry_info.h"
 #include "platform/dos_names.h"
+#include "platform/host_files.h"
 
 namespace dos {
 
@@ -115,10 +114,36 @@ Error Dos::Open(const std::string& path, OpenMode mode, int& handle) {
   if (!where.exists) return errFileNotFound;
 
   const std::string hostPath = JoinHostPath(where.hostDir, where.entry.hostName);
-  if (const Error e = CheckExisting(hostPath, mode != OpenMode::Read, errFileNotFound); e != errNone) return e;
-  const int fd = open(hostPath.c_str(), flags | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return FromOpenErrno(errno, errFileNotFound);
+  // The opened descriptor is what is checked: a FIFO or device put in the
+  // file's place at any moment is refused instead of waited on.
+  const int fd = open(hostPath.c_str(), flags | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return errno == ENXIO || errno == ENODEV ? errAccessDenied : FromOpenErrno(errno, errFileNotFound);
+  struct stat st {};
+  const bool usable = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                      !(mode != OpenMode::Read && (InfoFromStat(st, false, WriteAccess()).attr & faReadOnly));
+  if (!usable || fcntl(fd, F_SETFL, flags) != 0) {
+    close(fd);
+    return errAccessDenied;
+  }
   return OpenHandle(fd, mode, handle);
+}
+
+Error Dos::ReadFile(const std::string& path, std::size_t maxBytes, std::string& contents, std::string* reason) {
+  Location where;
+  if (const Error e = Locate(path, LastPart::FileName, where); e != errNone) return e;
+  if (!where.hasName) {
+    struct stat st {};
+    return stat(where.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? errAccessDenied : errFileNotFound;
+  }
+  if (!where.exists) return errFileNotFound;
+  const std::string hostPath = JoinHostPath(where.hostDir, where.entry.hostName);
+  std::string why;
+  if (platform::ReadRegularFile(hostPath, maxBytes, &contents, &why)) return errNone;
+  if (reason) *reason = why;
+  // The entry was listed a moment ago; gone now, it is simply not found.
+  struct stat st {};
+  if (lstat(hostPath.c_str(), &st) != 0 && errno == ENOENT) return errFileNotFound;
+  return errAccessDenied;
 }
 
 Error Dos::Read(int handle, void* buffer, uint16_t count, uint16_t& done) {
@@ -173,21 +198,6 @@ Error Dos::Close(int handle) {
   return result == 0 ? errNone : errWriteFault;
 }
 
-namespace {
-
-bool WriteAll(int fd, const uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-}  // namespace
-
 Error Dos::ReplaceFile(const std::string& path, const void* data, std::size_t size) {
   Location where;
   if (const Error e = Locate(path, LastPart::FileName, where); e != errNone) return e;
@@ -196,40 +206,15 @@ Error Dos::ReplaceFile(const std::string& path, const void* data, std::size_t si
     return stat(where.hostDir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? errAccessDenied : errPathNotFound;
   }
   std::string target;
-  mode_t permissions = 0666;
-  bool keepMode = false;
   if (where.exists) {
     target = JoinHostPath(where.hostDir, where.entry.hostName);
     if (const Error e = CheckExisting(target, true, errPathNotFound); e != errNone) return e;
-    // A link is followed: the file it names is the one replaced.
-    char real[PATH_MAX];
-    if (realpath(target.c_str(), real)) target = real;
-    struct stat st {};
-    if (stat(target.c_str(), &st) == 0) permissions = st.st_mode & 07777, keepMode = true;
   } else {
     if (!IsValidShortName(UpperAscii(where.name))) return errPathNotFound;
     target = JoinHostPath(where.hostDir, where.name);
   }
-
-  const std::size_t slash = target.rfind('/');
-  std::string temp = (slash == std::string::npos ? std::string(".") : target.substr(0, slash)) +
-                     "/.kelvaro-save-XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return FromOpenErrno(errno, errPathNotFound);
-  // A new file gets what creat() would give it; a replaced one keeps its mode.
-  if (!keepMode) {
-    const mode_t mask = umask(0);
-    umask(mask);
-    permissions &= ~mask;
-  }
-  const bool written = WriteAll(fd, static_cast<const uint8_t*>(data), size) && fsync(fd) == 0 &&
-                       fchmod(fd, permissions) == 0;
-  const bool closed = close(fd) == 0;
-  if (!written || !closed || rename(temp.c_str(), target.c_str()) != 0) {
-    unlink(temp.c_str());
-    return errWriteFault;
-  }
-  return errNone;
+  const std::string_view bytes(static_cast<const char*>(data), size);
+  return platform::ReplaceHostFile(target, bytes, true, nullptr) ? errNone : errWriteFault;
 }
 
 }  // namespace dos

@@ -5,52 +5,60 @@
 #include "palette/palette_file.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
+#include "platform/host_name_case.h"
 #include "platform/screen_console.h"
 #include "platform/vga_check.h"
+#include "startup/option_commands.h"
 #include "startup/start_directory.h"
+#include "terminal/visible_text.h"
 
 std::string StartDirectory;
 std::string PaletteFileName;
 
 namespace {
 
-bool IsHelpFlag(const std::string& a) { return a == "--help" || a == "-h"; }
+bool IsShortHelpFlag(const std::vector<std::string>& args) { return args.size() == 1 && args[0] == "-h"; }
 
-// A host path ("/home/ann/themes/gray") names the drive whose folder holds
-// it, so it reaches the same file whichever drive is the default.
-std::string WithDriveOfHostPath(const std::string& argument) {
-  if (argument.empty() || argument[0] != '/') return argument;
-  const dos::Dos::DriveMapping* best = nullptr;
-  std::size_t bestLength = 0;
-  const auto drives = dos::TheDos().Drives();
-  for (const auto& d : drives) {
-    std::string folder = d.hostFolder;
-    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
-    const bool inside = folder == "/" || argument == folder ||
-                        (argument.compare(0, folder.size(), folder) == 0 && argument[folder.size()] == '/');
-    if (inside && (!best || folder.size() > bestLength)) best = &d, bestLength = folder.size();
-  }
-  if (!best) return argument;
-  const std::string rest = bestLength == 1 ? argument : argument.substr(bestLength);
-  return std::string(1, static_cast<char>('A' + best->drive)) + ":" + (rest.empty() ? "/" : rest);
+// "/home/ann/themes/gray" is the user's own file, not a DOS name: it is
+// read where it lies, however deep, on a drive or not.
+bool IsHostPath(const std::string& argument) { return !argument.empty() && argument[0] == '/'; }
+
+// ForceExtension without its 255-character cut, which a host path may pass.
+std::string WithPalExtension(const std::string& name) {
+  uint16_t dotPos = 0;
+  if (HasExtension(name, dotPos)) return name.substr(0, dotPos) + "PAL";
+  return name + ".PAL";
+}
+
+int ReportNotApplied(const std::string& what) {
+  // Reported, not swallowed: a script must see that nothing was applied.
+  std::fprintf(stderr, "kelvaro: %s: %s\n", term::VisibleText(PaletteFileName).c_str(), what.c_str());
+  return kExitFailed;
+}
+
+bool LoadNamedPalette(std::string* why) {
+  PaletteLoadError error = PaletteLoadError::None;
+  std::string hostReason;
+  const bool loaded = IsHostPath(PaletteFileName)
+                          ? LoadHostPaletteFile(platform::HostPathInAnyCase(PaletteFileName), &error, &hostReason)
+                          : LoadPaletteFile(PaletteFileName, &error);
+  if (!loaded)
+    *why = error == PaletteLoadError::Unreadable && !hostReason.empty() ? hostReason
+                                                                         : DescribePaletteLoadError(error);
+  return loaded;
 }
 
 int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
-  PaletteFileName = ForceExtension(WithDriveOfHostPath(argument), "PAL");
-  if (PaletteFileName.size() > 79) PaletteFileName.resize(79);
-  PaletteLoadError why = PaletteLoadError::None;
-  if (!LoadPaletteFile(PaletteFileName, &why)) {
-    // Reported, not swallowed: a script must see that nothing was applied.
-    std::fprintf(stderr, "kelvaro: %s: %s\n", PaletteFileName.c_str(),
-                 DescribePaletteLoadError(why).c_str());
-    return kExitFailed;
-  }
+  // The message names the file the way the user gave it.
+  PaletteFileName = IsHostPath(argument) ? WithPalExtension(argument) : ForceExtension(argument, "PAL");
+  // A DOS name cut to fit could name another file: refuse it instead.
+  if (!IsHostPath(argument) && PaletteFileName.size() > dos::kMaxPath)
+    return ReportNotApplied("the name is longer than 79 characters");
+  std::string why;
+  if (!LoadNamedPalette(&why)) return ReportNotApplied(why);
   std::string error;
-  if (!host.ApplyPaletteToTerminal(&error)) {
-    std::fprintf(stderr, "kelvaro: %s: cannot change the terminal's colours: %s\n",
-                 PaletteFileName.c_str(), error.c_str());
-    return kExitFailed;
-  }
+  if (!host.ApplyPaletteToTerminal(&error))
+    return ReportNotApplied("cannot change the terminal's colours: " + term::VisibleText(error));
   return kExitOk;
 }
 
@@ -58,16 +66,7 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
 
 using platform::ConsoleWriteLine;
 
-int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
-  if (args.size() == 1 && IsHelpFlag(args[0])) {
-    std::fputs(UsageText().c_str(), stdout);
-    return kExitOk;
-  }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::printf("kelvaro %s\n", KELVARO_VERSION);
-    return kExitOk;
-  }
-
+int StartupRefusal() {
   if (!platform::IsVgaPresent()) {
     ConsoleWriteLine("This program requires a VGA video system.");
     return kExitRefused;
@@ -77,7 +76,14 @@ int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
     ConsoleWriteLine("This program requires a 80286 or better processor.");
     return kExitRefused;
   }
+  return kExitOk;
+}
 
+int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
+  if (IsOptionCommand(args)) return RunOptionCommand(args, host);
+  if (IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
+
+  if (const int refused = StartupRefusal(); refused != kExitOk) return refused;
   StartDirectory = CaptureStartDirectory();
   if (args.size() == 1) return ApplyPaletteFile(args[0], host);
   return host.RunInteractive();

@@ -20,9 +20,17 @@ constexpr int kExitRefused = 1;
 constexpr int kExitFailed = 2;
 
 extern std::string StartDirectory;
+// The one-argument mode's file, extension forced, as the user gave it.
 extern std::string PaletteFileName;
 
-// args excludes the program name.
+// args excludes the program name. A first argument starting with "--" is an
+// option command (option_commands.h); otherwise one argument applies that
+// palette file and ends, and none, or two and more, start the editor.
 int RunProgram(const std::vector<std::string>& args, ProgramHost& host);
+
+// The checks before either mode: no VGA, or an 8088, is refused with its
+// lines on the console and kExitRefused; kExitOk otherwise. Option commands
+// that reach the terminal make them too.
+int StartupRefusal();
 
 std::string UsageText();

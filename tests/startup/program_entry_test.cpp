@@ -8,6 +8,8 @@
 #include "palette/palette.h"
 #include "platform/cpu.h"
 #include "platform/screen_console.h"
+#include "startup/option_commands.h"
+#include "palette/palette_file.h"
 #include "support/emulated_machine.h"
 
 namespace {
@@ -122,13 +124,6 @@ TEST_F(ProgramEntryTest, TheArgumentsFolderStaysInTheName) {
   EXPECT_EQ(StartDirectory, "C:\\WORK");
 }
 
-TEST_F(ProgramEntryTest, ALongArgumentIsCutTo79Characters) {
-  const std::string arg(76, 'A');  // with ".PAL" 80 characters
-  EXPECT_EQ(Run({arg}), 2);
-  EXPECT_EQ(PaletteFileName.size(), 79u);
-  EXPECT_EQ(PaletteFileName.substr(76), ".PA");
-}
-
 TEST_F(ProgramEntryTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy) {
   machine_.c.Write("SHORT.PAL", Palette(0).substr(0, 47));
   const struct {
@@ -165,12 +160,95 @@ TEST_F(ProgramEntryTest, StartDirectoryIsTheDefaultDrivesCurrentDirectory) {
 
 namespace {
 
-TEST_F(ProgramEntryTest, AHostPathReachesItsFileWhicheverDriveIsTheDefault) {
-  machine_.c.Write("themes/solarized-dark.pal", Palette(9));
-  const std::string host = (machine_.c.Path() / "themes" / "solarized-dark").string();
-  EXPECT_EQ(Run({host}), 0) << stderr_;
-  EXPECT_EQ(PaletteFileName.substr(0, 3), "C:/");
-  EXPECT_EQ(Colour(0), (TRgb{9, 10, 11}));
+// Each argument names one file; a name that cannot reach it exactly is
+// refused with its reason, never applied from another file.
+TEST_F(ProgramEntryTest, AnArgumentReachesTheFileItNamesOrIsRefusedWithTheReason) {
+  testing_support::TempDir outside;  // on no drive: C: is machine_.c
+  const std::string c = machine_.c.Str();
+  const std::string deepFolder = "themes/" + std::string(40, 'd') + "/" + std::string(40, 'e');
+  machine_.c.Write(deepFolder + "/gray.pal", Palette(7));
+  machine_.c.Write("Other/Mixed/GRAY.PAL", Palette(8));
+  // What cutting the long DOS name to 79 characters would reach.
+  machine_.c.Write(std::string(76, 'A') + ".PA", Palette(30));
+  outside.Write("X.PAL", Palette(20));
+  // Where the outside path lands when read as a path of drive C:.
+  machine_.c.Write(outside.Str().substr(1) + "/X.PAL", Palette(40));
+
+  const struct {
+    std::string argument;
+    int code;
+    uint8_t first;       // the palette applied, when code is 0
+    std::string stderrHas;  // when code is 2
+  } cases[] = {
+      {std::string(76, 'A'), 2, 0, std::string(76, 'A') + ".PAL: the name is longer than 79 characters"},
+      {c + "/" + deepFolder + "/gray", 0, 7, ""},
+      {c + "/" + deepFolder + "/GRAY.txt", 0, 7, ""},
+      {c + "/other/mixed/gray", 0, 8, ""},
+      {outside.Str() + "/x", 0, 20, ""},
+      {outside.Str() + "/nope", 2, 0, outside.Str() + "/nope.PAL: not found"},
+      {c + "/" + std::string(300, 'n'), 2, 0, "too long for the system"},
+      {c + "/themes", 2, 0, c + "/themes.PAL: not found"},
+  };
+  for (const auto& k : cases) {
+    SetColor(0, {63, 63, 63});
+    const int writes = machine_.vga.DacWriteCount();
+    host_.applied = 0;
+    EXPECT_EQ(Run({k.argument}), k.code) << k.argument << ": " << stderr_;
+    if (k.code == 0) {
+      EXPECT_EQ(Colour(0), (TRgb{k.first, uint8_t(k.first + 1), uint8_t(k.first + 2)})) << k.argument;
+      EXPECT_EQ(host_.applied, 1) << k.argument;
+      EXPECT_EQ(stderr_, "") << k.argument;
+    } else {
+      EXPECT_EQ(machine_.vga.DacWriteCount(), writes) << k.argument << ": the palette stays";
+      EXPECT_EQ(host_.applied, 0) << k.argument;
+      EXPECT_NE(stderr_.find(k.stderrHas), std::string::npos) << k.argument << "\n" << stderr_;
+      EXPECT_EQ(stderr_.find("C:/"), std::string::npos) << stderr_;
+    }
+  }
+}
+
+TEST_F(ProgramEntryTest, ADosNameOf79CharactersIsStillApplied) {
+  const std::string longName(75, 'L');
+  ASSERT_EQ(ForceExtension(longName, "PAL").size(), 79u);
+  machine_.c.Write(longName + ".PAL", Palette(3));
+  EXPECT_EQ(Run({longName}), 0) << stderr_;
+  EXPECT_EQ(Colour(0), (TRgb{3, 4, 5}));
+}
+
+// Anything starting with "--" is an option: a wrong one is a usage error
+// that neither starts the editor nor looks for a file.
+TEST_F(ProgramEntryTest, AWrongOptionIsAUsageErrorNeverTheEditor) {
+  machine_.c.Write("--BOGUS.PAL", Palette(1));
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--bogus"}, "unrecognized option '--bogus'"},
+      {{"--bogus", "x", "y"}, "unrecognized option '--bogus'"},
+      {{"--"}, "unrecognized option '--'"},
+      {{"--help", "x"}, "--help takes no arguments, but was given 'x'"},
+      {{"--version", "--help"}, "--version takes no arguments, but was given '--help'"},
+      {{"--\x1b]4;1;rgb:ff/00/00\x07"}, "unrecognized option '--\\e]4;1;rgb:ff/00/00\\x07'"},
+  };
+  for (const auto& k : cases) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(k.args), 2) << k.args[0];
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << k.args[0];
+    EXPECT_NE(stderr_.find("kelvaro: " + k.says + "\n"), std::string::npos) << stderr_;
+    EXPECT_NE(stderr_.find("kelvaro --help"), std::string::npos) << stderr_;
+  }
+  EXPECT_EQ(host_.interactive, 0);
+  EXPECT_EQ(host_.applied, 0);
+  EXPECT_EQ(machine_.vga.DacWriteCount(), 0);
+}
+
+TEST_F(ProgramEntryTest, TheUsageListsEveryOptionCommand) {
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(RunProgram({"--help"}, host_), 0);
+  const std::string usage = testing::internal::GetCapturedStdout();
+  for (const OptionCommand& command : OptionCommands())
+    EXPECT_NE(usage.find(std::string(command.name) + " "), std::string::npos) << command.name;
+  EXPECT_NE(usage.find("Two or more\narguments start the editor"), std::string::npos) << usage;
 }
 
 }  // namespace
