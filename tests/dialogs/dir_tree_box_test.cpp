@@ -37,6 +37,8 @@ struct TreeCase {
   std::vector<Line> lines;
   int marked;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TreeCase& c, std::ostream* os) { *os << c.name; }
 
 // The host folder C:\WORK with its subdirectories PAL and OLD (in that
 // order: host-name order puts "PAL" before "old"), a plain file and a
@@ -123,6 +125,8 @@ struct DriveCase {
   std::vector<Line> lines;
   int marked;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
 
 const DriveCase kDriveLists[] = {
     {"FourDrivesOnC", "ABCD", 'C',

@@ -1057,6 +1057,8 @@ struct QuitWay {
   std::vector<std::string> keys;  // a key string, or "click:<text>" for a click on it
   const char* answer;             // the pane's palette entries for VGA colours 1 and 4 afterwards
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const QuitWay& c, std::ostream* os) { *os << c.name; }
 
 class TmuxQuitTest : public TmuxFeaturesTest, public ::testing::WithParamInterface<QuitWay> {};
 

@@ -63,6 +63,8 @@ struct PictureCase {
   const char* shownAfter;  // the text after IsValidInput (when accepted)
   bool validAtTheEnd;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const PictureCase& c, std::ostream* os) { *os << '"' << c.picture << "\" on \"" << c.input << '"'; }
 
 class PictureCases : public ::testing::TestWithParam<PictureCase> {};
 

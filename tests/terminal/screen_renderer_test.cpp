@@ -37,6 +37,8 @@ struct Config {
   ColorMode mode;
   PaletteProtocol protocol;
 };
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
 
 // A renderer wired to a screen, fake VGA colours and an emulated terminal.
 struct Rig {
