@@ -486,7 +486,7 @@ TEST_F(QuickDirDialogTest, TheDialogHasItsTenControlsInTabOrder) {
   EXPECT_EQ(d.ChdirButton->command, cmChdir);
   EXPECT_EQ(ButtonTitled("~R~evert")->command, cmRevertDir);
   EXPECT_EQ(ButtonTitled("~Q~uit")->command, cmCancel);
-  EXPECT_EQ(d.size, TPoint(48, 18));
+  EXPECT_EQ(d.size, (TPoint{48, 18}));
   EXPECT_EQ(d.DataSize(), 0);
   EXPECT_EQ(d.current, d.TreeBox);
 }

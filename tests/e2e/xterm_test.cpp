@@ -184,7 +184,7 @@ TEST_P(XtermPalette, HoldsWhatTheQuitChoiceLeaves) {
   std::string error;
   ASSERT_TRUE(xterm.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
   const Rgb8 edited = Edited(*start);
-  ASSERT_TRUE(xterm.WaitUntil([&](const std::string& out) { return SentColour(out, display, edited); }, 5s))
+  ASSERT_TRUE(xterm.WaitUntil([&, display = display](const std::string& out) { return SentColour(out, display, edited); }, 5s))
       << "the edit never reached the xterm";
 
   if (quit == Quit::AltX) {

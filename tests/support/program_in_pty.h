@@ -424,7 +424,7 @@ class ProgramInPty {
     env.push_back("TERM=xterm-256color");
     if (!options_.drive.empty()) env.push_back("KELVARO_DRIVES=C=" + options_.drive.string());
     for (const auto& [name, value] : options_.env) {
-      std::erase_if(env, [&](const std::string& entry) { return named(entry, name); });
+      std::erase_if(env, [&, &name = name](const std::string& entry) { return named(entry, name); });
       if (value) env.push_back(name + "=" + *value);
     }
     return env;
