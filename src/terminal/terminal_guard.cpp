@@ -26,12 +26,32 @@ constexpr const char* kRestore =
     "\x1b[H\x1b[2J\x1b[?1049l";
 constexpr const char* kConsoleRestore = "\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
 
-// Restored, then handed on to the disposition that was there before.
-constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGINT, SIGQUIT};
-// Crashes: the same, best effort. Always caught, even when ignored.
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int kOtherSignals[] = {SIGTSTP, SIGCONT, SIGWINCH};
-constexpr int kSignalCount = std::size(kEndingSignals) + std::size(kCrashSignals) + std::size(kOtherSignals);
+// Every signal whose default action ends the process, other than the
+// crashes below: restored, then handed on to the disposition that was there
+// before. Those ignored at arming stay ignored. The real-time signals
+// (SIGRTMIN..SIGRTMAX, known only at run time) belong here too.
+constexpr int kEndingSignals[] = {
+    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
+    SIGPROF, SIGXCPU, SIGXFSZ,   SIGPIPE,
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGEMT
+    SIGEMT,
+#endif
+#ifdef SIGLOST
+    SIGLOST,
+#endif
+};
+// Faults: the same, best effort. Always caught, even when ignored, because
+// the kernel overrides an ignore when it raises one of them for a fault.
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGSYS, SIGTRAP};
 
 static_assert(std::atomic<int>::is_always_lock_free);
 static_assert(std::atomic<bool>::is_always_lock_free);
@@ -55,9 +75,9 @@ struct GuardState {
   std::atomic<bool> resized{false};
   std::atomic<bool> redraw{false};
   bool atexitInstalled = false;
-  int signals[kSignalCount];
-  bool installed[kSignalCount];
-  struct sigaction previous[kSignalCount];
+  // By signal number.
+  bool installed[NSIG];
+  struct sigaction previous[NSIG];
 };
 
 GuardState state;
@@ -106,9 +126,8 @@ void OnEndingSignal(int sig) {
   // or a handler such as a sanitizer's crash report. It is blocked while
   // this handler runs, so it is delivered as soon as the handler returns.
   bool handedOn = false;
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (state.signals[i] != sig || !state.installed[i]) continue;
-    const struct sigaction& before = state.previous[i];
+  if (sig > 0 && sig < NSIG && state.installed[sig]) {
+    const struct sigaction& before = state.previous[sig];
     bool isHandler = (before.sa_flags & SA_SIGINFO) ||
                      (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
     if (isHandler) handedOn = sigaction(sig, &before, nullptr) == 0;
@@ -168,10 +187,11 @@ bool CopyInto(char* buffer, size_t capacity, size_t& length, std::string_view te
   return true;
 }
 
-bool IsEndingSignal(int sig) {
-  for (int s : kEndingSignals)
-    if (s == sig) return true;
-  return false;
+// Calls visit(signal) for every ending signal, the real-time ones included.
+template <typename Visit>
+void ForEachEndingSignal(Visit visit) {
+  for (int sig : kEndingSignals) visit(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < NSIG; ++sig) visit(sig);
 }
 
 bool IsCrashSignal(int sig) {
@@ -181,46 +201,55 @@ bool IsCrashSignal(int sig) {
 }
 
 void UninstallHandlers() {
-  for (int i = 0; i < kSignalCount; ++i) {
-    if (state.installed[i]) sigaction(state.signals[i], &state.previous[i], nullptr);
-    state.installed[i] = false;
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (state.installed[sig]) sigaction(sig, &state.previous[sig], nullptr);
+    state.installed[sig] = false;
   }
 }
 
-bool InstallHandlers(std::string* error) {
-  int count = 0;
-  for (int s : kEndingSignals) state.signals[count++] = s;
-  for (int s : kCrashSignals) state.signals[count++] = s;
-  for (int s : kOtherSignals) state.signals[count++] = s;
-  for (int i = 0; i < kSignalCount; ++i) {
-    int sig = state.signals[i];
-    state.installed[i] = false;
-    if (sigaction(sig, nullptr, &state.previous[i]) != 0) continue;
-    bool ignored = state.previous[i].sa_handler == SIG_IGN && !(state.previous[i].sa_flags & SA_SIGINFO);
-    if (ignored && !IsCrashSignal(sig) && sig != SIGWINCH && sig != SIGCONT) continue;
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    if (IsEndingSignal(sig) || IsCrashSignal(sig)) {
+enum class Handling { Ending, Stop, Continue, Resize };
+
+bool Install(int sig, Handling handling, const sigset_t& endingMask, std::string* error) {
+  if (sig <= 0 || sig >= NSIG || state.installed[sig]) return true;
+  if (sigaction(sig, nullptr, &state.previous[sig]) != 0) return true;  // no such signal here
+  const struct sigaction& before = state.previous[sig];
+  const bool ignored = before.sa_handler == SIG_IGN && !(before.sa_flags & SA_SIGINFO);
+  if (ignored && (handling == Handling::Ending || handling == Handling::Stop) && !IsCrashSignal(sig)) return true;
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  switch (handling) {
+    case Handling::Ending:
       action.sa_handler = OnEndingSignal;
       // While one ending handler restores, another ending signal waits.
-      for (int s : kEndingSignals) sigaddset(&action.sa_mask, s);
-    } else if (sig == SIGTSTP) {
-      action.sa_handler = OnStop;
-    } else if (sig == SIGCONT) {
-      action.sa_handler = OnContinue;
-    } else {
-      action.sa_handler = OnResize;
-    }
-    if (sigaction(sig, &action, nullptr) != 0) {
-      if (error) *error = std::string("cannot install the handler for ") + strsignal(sig) + ": " + std::strerror(errno);
-      UninstallHandlers();
-      return false;
-    }
-    state.installed[i] = true;
+      action.sa_mask = endingMask;
+      break;
+    case Handling::Stop: action.sa_handler = OnStop; break;
+    case Handling::Continue: action.sa_handler = OnContinue; break;
+    case Handling::Resize: action.sa_handler = OnResize; break;
   }
+  if (sigaction(sig, &action, nullptr) != 0) {
+    if (error) *error = std::string("cannot install the handler for ") + strsignal(sig) + ": " + std::strerror(errno);
+    return false;
+  }
+  state.installed[sig] = true;
   return true;
+}
+
+bool InstallHandlers(std::string* error) {
+  for (bool& installed : state.installed) installed = false;
+  sigset_t endingMask;
+  sigemptyset(&endingMask);
+  ForEachEndingSignal([&](int sig) { sigaddset(&endingMask, sig); });
+  bool ok = true;
+  ForEachEndingSignal([&](int sig) { ok = ok && Install(sig, Handling::Ending, endingMask, error); });
+  for (int sig : kCrashSignals) ok = ok && Install(sig, Handling::Ending, endingMask, error);
+  ok = ok && Install(SIGTSTP, Handling::Stop, endingMask, error) &&
+       Install(SIGCONT, Handling::Continue, endingMask, error) &&
+       Install(SIGWINCH, Handling::Resize, endingMask, error);
+  if (!ok) UninstallHandlers();
+  return ok;
 }
 
 }  // namespace

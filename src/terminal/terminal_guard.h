@@ -1,6 +1,7 @@
-// Puts the terminal back on every way out: a normal end, the signals that
-// end a process from outside, a crash where possible, exit() and a stop
-// with Ctrl+Z (which also brings the program's modes back on continue).
+// Puts the terminal back on every way out: a normal end, every signal whose
+// default action ends the process (which then ends it all the same), a
+// crash where possible, exit() and a stop with Ctrl+Z (which also brings
+// the program's modes back on continue).
 //
 // The restore string is built before it is needed and kept in static
 // buffers, so the signal handlers only write() and tcsetattr(). There is

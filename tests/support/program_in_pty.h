@@ -179,6 +179,8 @@ struct ProgramOptions {
   bool controllingTerminal = true;
   // Started as nohup would: SIGHUP ignored.
   bool ignoreHangup = false;
+  // Further signals the program starts with ignored.
+  std::vector<int> ignoredSignals;
   // How the terminal answers: the entries it reports, and whether it
   // answers anything at all (a terminal that never answers sends neither
   // palette answers nor the DA1 answer).
@@ -241,8 +243,12 @@ class ProgramInPty {
       if (in > 2) close(in);
       // The dispositions the test runner may have set (nohup, a CI shell)
       // must not leak into the program's signal tests.
-      for (int sig : {SIGHUP, SIGINT, SIGTERM, SIGQUIT}) signal(sig, SIG_DFL);
+      for (int sig = 1; sig < NSIG; ++sig) signal(sig, SIG_DFL);
       if (options_.ignoreHangup) signal(SIGHUP, SIG_IGN);
+      for (int sig : options_.ignoredSignals) signal(sig, SIG_IGN);
+      // The signals that dump core end the program in some tests: no cores.
+      const rlimit noCore{0, 0};
+      setrlimit(RLIMIT_CORE, &noCore);
       sigset_t none;
       sigemptyset(&none);
       sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -9,6 +9,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "support/pty_pair.h"
 #include "terminal/tty.h"
@@ -25,10 +28,10 @@ void WriteMarker(int fd, const char* text) {
   (void)ignored;
 }
 
-enum class WayOut { Sigterm, Sighup, Sigint, Sigquit, Segv, Abort, Exit };
+enum class WayOut { Kill, Segv, Abort, Exit };
 
 struct WayOutCase {
-  const char* name;
+  std::string name;
   WayOut way;
   int signal;  // 0: a normal exit with status 0
 };
@@ -53,10 +56,7 @@ struct WayOutCase {
   if (tcsetattr(slave, TCSANOW, &raw) != 0) _exit(12);
   WriteMarker(slave, "RAW;");
   switch (way) {
-    case WayOut::Sigterm: kill(getpid(), SIGTERM); break;
-    case WayOut::Sighup: kill(getpid(), SIGHUP); break;
-    case WayOut::Sigint: kill(getpid(), SIGINT); break;
-    case WayOut::Sigquit: kill(getpid(), SIGQUIT); break;
+    case WayOut::Kill: kill(getpid(), sig); break;
     case WayOut::Segv: raise(SIGSEGV); break;
     case WayOut::Abort: abort();
     case WayOut::Exit: exit(0);  // the guard's destructor does not run: atexit must do it
@@ -100,15 +100,56 @@ TEST_P(GuardWayOutTest, TerminalIsPutBack) {
   EXPECT_TRUE(after.c_lflag & ISIG);
 }
 
-const WayOutCase kWaysOut[] = {
-    {"Sigterm", WayOut::Sigterm, SIGTERM}, {"Sighup", WayOut::Sighup, SIGHUP},
-    {"Sigint", WayOut::Sigint, SIGINT},    {"Sigquit", WayOut::Sigquit, SIGQUIT},
-    {"Segv", WayOut::Segv, SIGSEGV},       {"Abort", WayOut::Abort, SIGABRT},
-    {"Exit", WayOut::Exit, 0},
-};
+// Every signal whose default action ends a process, sent from outside,
+// and the other ways out.
+std::vector<WayOutCase> WaysOut() {
+  std::vector<WayOutCase> ways;
+  const std::pair<const char*, int> killed[] = {
+      {"Sigterm", SIGTERM}, {"Sighup", SIGHUP},       {"Sigint", SIGINT},   {"Sigquit", SIGQUIT},
+      {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},     {"Sigalrm", SIGALRM}, {"Sigvtalrm", SIGVTALRM},
+      {"Sigprof", SIGPROF}, {"Sigxcpu", SIGXCPU},     {"Sigxfsz", SIGXFSZ}, {"Sigpipe", SIGPIPE},
+      {"Sigio", SIGIO},     {"Sigpwr", SIGPWR},       {"Sigsys", SIGSYS},   {"Sigtrap", SIGTRAP},
+      {"Sigbus", SIGBUS},   {"Sigstkflt", SIGSTKFLT}, {"Sigfpe", SIGFPE},   {"Sigill", SIGILL},
+  };
+  for (auto [name, sig] : killed) ways.push_back({name, WayOut::Kill, sig});
+  ways.push_back({"Sigrtmin", WayOut::Kill, SIGRTMIN});
+  ways.push_back({"Sigrtmax", WayOut::Kill, SIGRTMAX});
+  ways.push_back({"Segv", WayOut::Segv, SIGSEGV});
+  ways.push_back({"Abort", WayOut::Abort, SIGABRT});
+  ways.push_back({"Exit", WayOut::Exit, 0});
+  return ways;
+}
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, GuardWayOutTest, ::testing::ValuesIn(kWaysOut),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, GuardWayOutTest, ::testing::ValuesIn(WaysOut()),
+                         [](const auto& info) { return info.param.name; });
+
+// A signal ignored when the guard was armed (nohup, a parent's choice)
+// stays ignored: it neither restores nor ends anything.
+TEST(TerminalGuard, SignalsIgnoredAtArmingStayIgnored) {
+  for (int sig : {SIGHUP, SIGUSR1, SIGPIPE, SIGALRM, SIGXFSZ}) {
+    SCOPED_TRACE(strsignal(sig));
+    PtyPair pty;
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      signal(sig, SIG_IGN);
+      termios saved{};
+      if (tcgetattr(pty.Slave(), &saved) != 0) _exit(10);
+      term::TerminalGuard guard;
+      if (!guard.Arm(pty.Slave(), saved, "RESTORED;", "", -1, nullptr)) _exit(11);
+      kill(getpid(), sig);
+      WriteMarker(pty.Slave(), "STILL-HERE;");
+      guard.Restore();
+      _exit(0);
+    }
+    const std::string seen = pty.ReadFromSlave("STILL-HERE;RESTORED;", 5s);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(seen, "STILL-HERE;RESTORED;");
+  }
+}
 
 TEST(TerminalGuard, HandsTheSignalOnToTheHandlerThatWasThereBefore) {
   PtyPair pty;
