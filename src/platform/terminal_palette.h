@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/color_spec.h"
+#include "platform/startup_replies.h"
 #include "platform/vga.h"
 #include "terminal/color_resolver.h"
 #include "terminal/palette_escapes.h"
@@ -22,44 +24,24 @@ class Tty;
 
 namespace platform {
 
-// What the terminal said about its colours, by ANSI index.
-struct TerminalPaletteAnswer {
-  std::array<bool, 16> reported{};
-  std::array<term::Rgb8, 16> rgb{};
-  // The colour text exactly as the terminal sent it ("rgb:cdcd/0000/0000"),
-  // re-sent bit for bit to put the colour back. Empty on the Linux console.
-  std::array<std::string, 16> reply{};
-  // Bytes that were not answers (keys, mouse reports), in arrival order.
-  std::string leftoverInput;
-  // The DA1 answer arrived, so every answer that will come has come.
-  bool sentinelSeen = false;
-};
-
 // A mask of ANSI indices: bit n stands for index n.
 using AnsiMask = uint16_t;
 constexpr AnsiMask kAllColors = 0xFFFF;
 // The same set of colours given as VGA colours (bit k for VGA colour k).
 AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask);
 
-// What the queries are: one OSC 4 query per index 0..15, then DA1.
-std::string PaletteQuerySequence();
-
-// Takes apart what a terminal sent back after PaletteQuerySequence. OSC 4
-// answers are accepted in every form seen in the wild (rgb: with 1 to 4
-// hex digits per channel, rgba:, #rgb forms, either terminator, either
-// case, with or without the index); answers without an index are matched
-// to the queries by order. Parsing stops at the DA1 answer; what follows
-// it, and every byte that is no answer, goes to leftoverInput.
-TerminalPaletteAnswer ParsePaletteReplies(std::string_view bytes);
-
-// Parses one colour text as XParseColor would for the forms above.
-// False for anything else.
-bool ParseColorSpec(std::string_view spec, term::Rgb8& rgb);
-
-// Sends the queries and reads until the DA1 answer or maxWait. A terminal
-// that answers nothing costs maxWait. The terminal is put into raw mode
-// for the reads if it is not already (and back afterwards). Not for the
-// Linux console, where the queries would show as text.
+// Sends the start-up queries and reads the answers, for at most maxWait
+// whatever arrives. Once the DA1 answer is in, answers still missing get
+// kLateAnswers more after the last answer (GNU screen sends its own DA1
+// answer before the colours that the terminal outside answers). A
+// terminal that answers nothing costs maxWait. The terminal is put into
+// raw mode for the reads if it is not already (and back afterwards). Not
+// for the Linux console, where the queries would show as text.
+// Input that arrives among the answers is kept as input; past
+// kMostInputAmongAnswers the terminal sends more than a user types, and the
+// rest is left unread for the editor's own reads, the wait over.
+constexpr std::chrono::milliseconds kLateAnswers{100};
+constexpr size_t kMostInputAmongAnswers = 4096;
 TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty,
                                            std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
 

@@ -15,17 +15,6 @@ namespace term {
 
 namespace {
 
-constexpr const char* kEntry =
-    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
-constexpr const char* kConsoleEntry = "\x1b[?25l\x1b[?7l\x1b[?1036h\x1b[H\x1b[2J";
-// The alternate screen is cleared before it is left: tmux (3.3a) lets the
-// cells of an alternate screen that grew in a resize show through on the
-// main screen afterwards.
-constexpr const char* kRestore =
-    "\x1b[?1006l\x1b[?1002l\x1b[?1000l\x1b[?2004l\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h"
-    "\x1b[H\x1b[2J\x1b[?1049l";
-constexpr const char* kConsoleRestore = "\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
-
 // Every signal whose default action ends the process, other than the
 // crashes below: restored, then handed on to the disposition that was there
 // before. Those ignored at arming stay ignored. The real-time signals
@@ -82,7 +71,7 @@ struct GuardState {
 
 GuardState state;
 
-void WriteFully(int fd, const char* bytes, size_t length) {
+bool WriteFully(int fd, const char* bytes, size_t length) {
   while (length > 0) {
     ssize_t n = write(fd, bytes, length);
     if (n > 0) {
@@ -91,9 +80,10 @@ void WriteFully(int fd, const char* bytes, size_t length) {
     } else if (n < 0 && errno == EINTR) {
       continue;
     } else {
-      return;  // the terminal is gone or blocked; nothing more can be done
+      return false;  // the terminal is gone or blocked; nothing more can be done
     }
   }
+  return true;
 }
 
 void Wake() {
@@ -254,10 +244,6 @@ bool InstallHandlers(std::string* error) {
 
 }  // namespace
 
-std::string EntrySequence(bool linuxConsole) { return linuxConsole ? kConsoleEntry : kEntry; }
-
-std::string RestoreSequence(bool linuxConsole) { return linuxConsole ? kConsoleRestore : kRestore; }
-
 TerminalGuard::~TerminalGuard() {
   if (armed_) Restore();
 }
@@ -305,6 +291,25 @@ bool TerminalGuard::Arm(const Tty& tty, bool linuxConsole, std::string* error) {
   }
   return Arm(tty.Fd(), tty.SavedMode(), RestoreSequence(linuxConsole), EntrySequence(linuxConsole),
              tty.WakeFd(), error);
+}
+
+bool TerminalGuard::EnterModes(std::string_view entry, std::string_view restore, std::string* error) {
+  if (restore.size() > kMaxModeString || entry.size() > kMaxModeString) {
+    if (error) *error = "terminal restore or entry string too long";
+    return false;
+  }
+  sigset_t guarded, before;
+  sigemptyset(&guarded);
+  for (int sig = 1; sig < NSIG; ++sig)
+    if (state.installed[sig] && !IsCrashSignal(sig)) sigaddset(&guarded, sig);
+  pthread_sigmask(SIG_BLOCK, &guarded, &before);
+  const bool written = WriteFully(state.fd, entry.data(), entry.size());
+  const int writeErrno = errno;
+  CopyInto(state.restore, sizeof state.restore, state.restoreLength, restore);
+  CopyInto(state.entry, sizeof state.entry, state.entryLength, entry);
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (!written && error) *error = std::string("cannot write to the terminal: ") + std::strerror(writeErrno);
+  return written;
 }
 
 bool TerminalGuard::SetPaletteRestore(std::string_view bytes) {

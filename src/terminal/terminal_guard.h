@@ -12,17 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/terminal_modes.h"
+
 namespace term {
 
 class Tty;
-
-// What the program sends on entry: alternate screen, hidden cursor, no
-// autowrap, mouse button-event tracking in SGR form, bracketed paste and
-// meta-sends-escape. The Linux console has none of the alternate screen,
-// the SGR mouse or bracketed paste, so there the screen is cleared instead.
-std::string EntrySequence(bool linuxConsole);
-// Undoes EntrySequence. The palette part is separate (SetPaletteRestore).
-std::string RestoreSequence(bool linuxConsole);
 
 class TerminalGuard {
  public:
@@ -48,6 +42,13 @@ class TerminalGuard {
            int wakeFd, std::string* error);
   // The same for a Tty already in raw mode, with the standard strings.
   bool Arm(const Tty& tty, bool linuxConsole, std::string* error);
+
+  // Sends entry to the terminal and makes restore and entry the mode
+  // strings from then on. The guard's signals wait meanwhile, so a way out
+  // never sends a restore for modes that were not entered, nor misses one
+  // for modes that were. False when a string is too long (nothing sent) or
+  // the terminal took not all of entry (the strings are in place anyway).
+  bool EnterModes(std::string_view entry, std::string_view restore, std::string* error);
 
   // Replaces the palette part of the restore string. Call it from the main
   // thread; a handler running at the same time sees the old or the new

@@ -95,6 +95,12 @@ bool Tty::GetSize(int& cols, int& rows) const {
   return true;
 }
 
+bool Tty::CurrentMode(termios& mode, std::string* error) const {
+  if (tcgetattr(fd_, &mode) == 0) return true;
+  SetError(error, "cannot read the terminal's settings");
+  return false;
+}
+
 bool Tty::EnterRaw(std::string* error) {
   if (raw_) return true;
   termios current{};

@@ -34,6 +34,8 @@ class Tty {
   bool IsLinuxConsole() const;
   bool GetSize(int& cols, int& rows) const;
 
+  // The settings as they are now.
+  bool CurrentMode(termios& mode, std::string* error) const;
   // Saves the current settings and switches to raw mode: no echo, no line
   // editing, no signals from keys, no output processing, 8-bit bytes,
   // reads that return as soon as one byte is there.

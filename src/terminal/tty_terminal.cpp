@@ -13,32 +13,38 @@ TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol,
       screen_(80, 25) {}
 
 TtyTerminal::~TtyTerminal() {
-  if (started_) Stop({});
+  if (takenOver_) Stop({});
 }
 
-bool TtyTerminal::Start(std::string* error) {
-  if (!tty_.EnterRaw(error)) return false;
-  if (!guard_.Arm(tty_, linuxConsole_, error)) {
-    tty_.RestoreMode();
+bool TtyTerminal::TakeOver(std::string* error) {
+  if (takenOver_) return true;
+  termios saved{};
+  if (!tty_.CurrentMode(saved, error)) return false;
+  if (!guard_.Arm(tty_.Fd(), saved, "", "", tty_.WakeFd(), error)) return false;
+  if (!tty_.EnterRaw(error)) {
+    guard_.Disarm();
     return false;
   }
-  if (!tty_.WriteAll(EntrySequence(linuxConsole_))) {
-    if (error) *error = "cannot write to the terminal";
-    guard_.Restore();
-    tty_.RestoreMode();
+  takenOver_ = true;
+  return true;
+}
+
+bool TtyTerminal::Start(const ModeStates& before, std::string* error) {
+  if (!TakeOver(error)) return false;
+  if (!guard_.EnterModes(EntrySequence(linuxConsole_), RestoreSequence(linuxConsole_, before), error)) {
+    Stop({});
     return false;
   }
   int cols = 80, rows = 25;
   if (!tty_.GetSize(cols, rows) || cols <= 0 || rows <= 0) cols = 80, rows = 25;
   screen_.Resize(cols, rows);
   renderer_.Invalidate();
-  started_ = true;
   return true;
 }
 
 void TtyTerminal::Stop(std::string_view paletteRestore) {
-  if (!started_) return;
-  started_ = false;
+  if (!takenOver_) return;
+  takenOver_ = false;
   guard_.SetPaletteRestore(paletteRestore);
   guard_.Restore();
   tty_.RestoreMode();
@@ -49,9 +55,27 @@ void TtyTerminal::FeedInput(std::string_view bytes) {
   TakeDecoded();
 }
 
+void TtyTerminal::SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor) {
+  paletteRestoreParts_ = byVgaColor;
+  paletteCovered_ = 0;
+  CoverWrittenPalette();
+}
+
+void TtyTerminal::CoverWrittenPalette() {
+  const uint16_t written = renderer_.PaletteWritten();
+  if (written == paletteCovered_) return;
+  std::string restore;
+  for (int k = 0; k < 16; ++k)
+    if (written & (1u << k)) restore += paletteRestoreParts_[static_cast<size_t>(k)];
+  guard_.SetPaletteRestore(restore);
+  paletteCovered_ = written;
+}
+
 void TtyTerminal::Flush() {
   if (closed_) return;
   const std::string bytes = renderer_.Render(screen_);
+  // The guard covers a colour before the terminal is told it.
+  CoverWrittenPalette();
   if (!bytes.empty() && !tty_.WriteAll(bytes)) closed_ = true;
 }
 

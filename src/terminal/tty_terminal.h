@@ -1,6 +1,7 @@
 // The real terminal driver: raw mode and the terminal's modes, input bytes
 // decoded into keys and mouse events, and the screen sent as a diff.
 #pragma once
+#include <array>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,14 +19,22 @@ class TtyTerminal : public Terminal {
   TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol, const ColorResolver& colors);
   ~TtyTerminal() override;
 
-  // Raw mode, the entry modes, the way-out guard and the screen size.
-  bool Start(std::string* error);
+  // The way-out guard on the terminal's settings as they are, then raw
+  // mode: from here on every way out puts the settings back. Done before
+  // anything is asked of the terminal.
+  bool TakeOver(std::string* error);
+  // The entry modes (taken over first where that was not done), the
+  // screen size. before: how the terminal had the modes, to put them back.
+  bool Start(const ModeStates& before, std::string* error);
+  bool Start(std::string* error) { return Start(ModeStates{}, error); }
   // Puts the terminal back; paletteRestore is sent with the modes.
   void Stop(std::string_view paletteRestore);
   // Bytes read before the driver started (among palette answers) are input.
   void FeedInput(std::string_view bytes);
-  // What the guard sends on a way out that is not Stop.
-  void SetPaletteRestore(std::string_view bytes) { guard_.SetPaletteRestore(bytes); }
+  // What puts each VGA colour's palette entry back, by VGA colour. On a
+  // way out that is not Stop the guard sends those of the colours the
+  // renderer has set so far, and nothing for the others.
+  void SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor);
 
   ScreenRenderer& Renderer() { return renderer_; }
   ScreenBuffer& Screen() override { return screen_; }
@@ -35,6 +44,7 @@ class TtyTerminal : public Terminal {
 
  private:
   void TakeDecoded();
+  void CoverWrittenPalette();
   void PushMouse(const std::vector<MouseEvent>& events);
 
   Tty& tty_;
@@ -45,7 +55,9 @@ class TtyTerminal : public Terminal {
   MouseTracker mouse_;
   TerminalGuard guard_;
   std::deque<TerminalEvent> ready_;
-  bool started_ = false;
+  std::array<std::string, 16> paletteRestoreParts_;
+  uint16_t paletteCovered_ = 0;
+  bool takenOver_ = false;
   bool closed_ = false;
 };
 

@@ -92,12 +92,16 @@ TEST(ParsePaletteReplies, InputAmongTheAnswersIsKeptInOrder) {
   EXPECT_EQ(answer.leftoverInput, "a\x1b[A\x1bOP\x1b[<0;10;5Mq\x1b[B");
 }
 
-TEST(ParsePaletteReplies, AnswersAfterTheSentinelAreNotTaken) {
-  std::string bytes = std::string(kDa1) + "\x1b]4;3;rgb:11/22/33\x07";
+TEST(ParsePaletteReplies, AnswersAfterTheSentinelStillCount) {
+  // GNU screen answers DA1 itself, before the colours the terminal outside
+  // answers; keys typed meanwhile stay input.
+  std::string bytes = std::string(kDa1) + "k" + "\x1b]4;3;rgb:11/22/33\x07" + "\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\";
   TerminalPaletteAnswer answer = platform::ParsePaletteReplies(bytes);
   EXPECT_TRUE(answer.sentinelSeen);
-  EXPECT_FALSE(answer.reported[3]);
-  EXPECT_EQ(answer.leftoverInput, "\x1b]4;3;rgb:11/22/33\x07");
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 3 || n == 12) << "index " << n;
+  EXPECT_EQ(answer.rgb[3], (Rgb8{0x11, 0x22, 0x33}));
+  EXPECT_EQ(answer.reply[12], "rgb:5c5c/5c5c/ffff");
+  EXPECT_EQ(answer.leftoverInput, "k");
 }
 
 TEST(ParsePaletteReplies, AnswersWithoutIndexFollowTheLastAnsweredQuery) {
@@ -194,7 +198,9 @@ TEST_F(QueryTest, ReadsTheAnswersUntilTheSentinel) {
   EXPECT_LT(Clock::now() - start, 2s) << "must stop at the sentinel, not wait out the time";
 
   std::string expectedQueries;
-  for (int n = 0; n < 16; ++n) expectedQueries += "\x1b]4;" + std::to_string(n) + ";?\x1b\\";
+  for (int n = 0; n < 16; ++n) expectedQueries += "\x1b[5n\x1b]4;" + std::to_string(n) + ";?\x1b\\";
+  for (int mode : {1049, 25, 7, 1000, 1002, 1003, 1006, 2004, 1036})
+    expectedQueries += "\x1b[?" + std::to_string(mode) + "$p";
   expectedQueries += "\x1b[c";
   EXPECT_EQ(terminal.Received(), expectedQueries);
 
