@@ -61,25 +61,30 @@ int RealMachine::RunInteractive() {
     return kExitFailed;
   }
 
+  // The guard stands before the first change of the terminal: the raw
+  // mode in which the start-up queries are answered.
+  term::TtyTerminal terminal(*tty, mode, protocol, vga_);
+  if (!terminal.TakeOver(&error)) {
+    std::fprintf(stderr, "kelvaro: cannot take over the terminal: %s\n", error.c_str());
+    return kExitFailed;
+  }
   // The terminal's colours become the VGA's before anything reads them.
   const platform::TerminalPaletteAnswer answer = platform::ReadStartPalette(*tty);
   platform::LoadAnswerIntoVga(answer, vga_);
   const platform::TextColours start = platform::CaptureTextColours(vga_);
   const bool paletteMode = mode == term::ColorMode::Palette;
 
-  term::TtyTerminal terminal(*tty, mode, protocol, vga_);
+  // A colour the terminal did not report shows the terminal's own until
+  // the user changes it: none is written at start.
   if (paletteMode)
-    for (int k = 0; k < 16; ++k)
-      if (answer.reported[term::VgaToAnsi(k)]) terminal.Renderer().AssumeTerminalShows(k, start[k]);
-  if (!terminal.Start(&error)) {
+    for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, start[k]);
+  if (!terminal.Start(answer.modes, &error)) {
     std::fprintf(stderr, "kelvaro: cannot take over the terminal: %s\n", error.c_str());
     return kExitFailed;
   }
-  // Any way out other than the normal end is a discard.
-  // Any way out other than the normal end is a discard; in truecolor mode
-  // the terminal's palette is never touched.
-  if (paletteMode)
-    terminal.SetPaletteRestore(platform::PaletteRestoreSequence(answer, protocol, platform::kAllColors));
+  // Any way out other than the normal end is a discard of the colours set
+  // so far; in truecolor mode the terminal's palette is never touched.
+  if (paletteMode) terminal.SetPaletteRestoreParts(platform::PaletteRestoreParts(answer, protocol));
   terminal.FeedInput(answer.leftoverInput);
   InstallTerminal(&terminal);
   TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
@@ -88,6 +93,7 @@ int RealMachine::RunInteractive() {
 
   TProgram::keyShiftSink = nullptr;
   InstallTerminal(nullptr);
-  terminal.Stop(platform::PaletteAtExit(answer, protocol, start, vga_, paletteMode));
+  const platform::AnsiMask written = platform::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
+  terminal.Stop(platform::PaletteAtExit(answer, protocol, start, vga_, written));
   return code;
 }

@@ -68,7 +68,10 @@ void ScreenRenderer::Invalidate() {
   cursorShown_ = CursorShown::Unknown;
 }
 
-void ScreenRenderer::ForgetTerminalPalette() { palette_.fill(std::nullopt); }
+void ScreenRenderer::ForgetTerminalPalette() {
+  for (int k = 0; k < 16; ++k)
+    if (paletteWritten_ & ColorBit(k)) palette_[static_cast<size_t>(k)].reset();
+}
 
 void ScreenRenderer::SetCursor(int x, int y, bool visible) {
   wantX_ = x;
@@ -164,6 +167,7 @@ void ScreenRenderer::AppendPalette(std::string& out, const Colors& now) {
     if (told && *told == rgb) continue;
     out += EncodePaletteSet(protocol_, VgaToAnsi(k), rgb);
     told = rgb;
+    paletteWritten_ = static_cast<uint16_t>(paletteWritten_ | ColorBit(k));
   }
 }
 

@@ -38,9 +38,13 @@ class ScreenRenderer {
   // The next Render repaints every cell and re-sends colours and cursor state
   // (after a resize, or when the terminal was given back and taken again).
   void Invalidate();
-  // Palette mode: the terminal's palette is no longer what it was told (it
-  // was restored on suspend, say), so the next Render sends all 16 colours.
+  // Palette mode: the colours this renderer set are no longer what it told
+  // the terminal (they were put back on a suspend, say), so the next Render
+  // sends them again. The colours it never set still show the terminal's own.
   void ForgetTerminalPalette();
+  // Palette mode: the VGA colours (bit k for colour k) whose palette entry
+  // this renderer has set on the terminal so far.
+  uint16_t PaletteWritten() const { return paletteWritten_; }
 
   // Where the cursor shows after each Render; a position outside the screen
   // keeps it hidden.
@@ -84,6 +88,7 @@ class ScreenRenderer {
   std::vector<Cell> shown_;
   Colors shownRgb_{};                              // truecolor: RGB the cells were sent with
   std::array<std::optional<Rgb8>, 16> palette_{};  // palette mode: by VGA colour
+  uint16_t paletteWritten_ = 0;
   Pen pen_;
   bool cursorKnown_ = false;
   int cursorX_ = 0;

@@ -23,32 +23,43 @@ TEST(PaletteAtExitTest, UntouchedTruecolorRunSendsNothing) {
   EXPECT_EQ(PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, false), "");
 }
 
-TEST(PaletteAtExitTest, DiscardInPaletteModeResendsTheExactAnswersAndResetsTheRest) {
+// ANSI 1 and 4 were reported; the run set 1, 4 and 7 on the terminal.
+constexpr platform::AnsiMask kWritten = (1 << 1) | (1 << 4) | (1 << 7);
+
+TEST(PaletteAtExitTest, DiscardPutsBackExactlyTheColoursTheRunSet) {
   vga::Vga v;
   const auto answer = XtermAnswer();
   platform::LoadAnswerIntoVga(answer, v);
   const auto start = platform::CaptureTextColours(v);
-  const std::string out = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, true);
-  EXPECT_NE(out.find("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\"), std::string::npos) << out;
-  EXPECT_NE(out.find("\x1b]4;4;rgb:0000/0000/eeee\x1b\\"), std::string::npos) << out;
-  EXPECT_NE(out.find(term::EncodePaletteReset(7)), std::string::npos) << out;
-  EXPECT_EQ(out.find("\x1b]4;7;rgb"), std::string::npos) << out;
+  const std::string out = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);
+  // Reported: the very text; set but never reported: OSC 104; the rest
+  // (tmux's pane colour 9, say) untouched.
+  EXPECT_EQ(out, std::string("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\") + "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" +
+                     term::EncodePaletteReset(7));
+  EXPECT_EQ(PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0), "");
 }
 
-TEST(PaletteAtExitTest, RetainedEditsAreSentAndTheRestPutBack) {
+TEST(PaletteAtExitTest, RetainedEditsAreSentAndOnlyTheSetColoursPutBack) {
   vga::Vga v;
   const auto answer = XtermAnswer();
   platform::LoadAnswerIntoVga(answer, v);
   const auto start = platform::CaptureTextColours(v);
   // VGA colour 4 (red) is ANSI 1; edit it to a green.
   v.SetDacRegister(v.ReadPaletteRegister(4), 0, 63, 0);
-  const std::string truecolor = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, false);
-  EXPECT_EQ(truecolor, term::EncodePaletteSet(term::PaletteProtocol::Osc4, 1, {0, 255, 0}));
-  const std::string palette = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, true);
-  EXPECT_NE(palette.find(term::EncodePaletteSet(term::PaletteProtocol::Osc4, 1, {0, 255, 0})),
-            std::string::npos);
-  EXPECT_EQ(palette.find("rgb:cdcd/0000/0000"), std::string::npos) << palette;
-  EXPECT_NE(palette.find("\x1b]4;4;rgb:0000/0000/eeee\x1b\\"), std::string::npos);
+  const std::string green = term::EncodePaletteSet(term::PaletteProtocol::Osc4, 1, {0, 255, 0});
+  const std::string truecolor = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0);
+  EXPECT_EQ(truecolor, green);
+  const std::string palette = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);
+  EXPECT_EQ(palette, "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" + term::EncodePaletteReset(7) + green);
+}
+
+TEST(PaletteRestoreParts, EachVgaColourHasThePieceForItsAnsiIndex) {
+  const auto answer = XtermAnswer();
+  const auto parts = platform::PaletteRestoreParts(answer, term::PaletteProtocol::Osc4);
+  // VGA 4 is ANSI 1, VGA 1 is ANSI 4, VGA 12 is ANSI 9.
+  EXPECT_EQ(parts[4], "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\");
+  EXPECT_EQ(parts[1], "\x1b]4;4;rgb:0000/0000/eeee\x1b\\");
+  EXPECT_EQ(parts[12], term::EncodePaletteReset(9));
 }
 
 }  // namespace

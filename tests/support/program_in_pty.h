@@ -186,6 +186,15 @@ struct ProgramOptions {
   // palette answers nor the DA1 answer).
   TerminalPalette reports{};
   bool answers = true;
+  // How the palette answers look and come, as particular terminals send
+  // them: xterm's; urxvt's (a bare ESC ends an answer to an ST query);
+  // tmux 3.3a's (no index, BEL); GNU screen's (its own DA1 answer first,
+  // the colours after it).
+  enum class Replies { Xterm, Urxvt, Tmux, Screen };
+  Replies replies = Replies::Xterm;
+  // DECRQM: the state (1 set, 2 reset, 0 unknown...) the terminal reports
+  // for each mode listed; a mode not listed gets no answer.
+  std::vector<std::pair<int, int>> modeReports;
   unsigned short columns = 80;
   unsigned short rows = 25;
 };
@@ -466,8 +475,8 @@ class ProgramInPty {
           ++paletteQueries_;
           const int n = std::stoi(std::string(parts[1]));
           if (options_.answers && n < 16 && options_.reports[static_cast<size_t>(n)])
-            answers += "\x1b]4;" + std::to_string(n) + ";" + *options_.reports[static_cast<size_t>(n)] +
-                       std::string(out.substr(end, terminator));
+            (options_.replies == ProgramOptions::Replies::Screen ? heldAnswers_ : answers) +=
+                PaletteAnswer(n, out.substr(end, terminator));
         }
         scanned_ = end + terminator;
         continue;
@@ -483,7 +492,15 @@ class ProgramInPty {
         const std::string_view params = out.substr(esc + 2, j - (esc + 2));
         if (out[j] == 'c' && (params.empty() || params == "0")) {
           ++deviceAttributeRequests_;
-          if (options_.answers) answers += "\x1b[?64;1c";
+          if (options_.answers) answers += "\x1b[?64;1c" + heldAnswers_;
+          heldAnswers_.clear();
+        }
+        if (out[j] == 'n' && params == "5" && options_.answers) answers += "\x1b[0n";
+        if (out[j] == 'p' && params.size() > 2 && params[0] == '?' && params.back() == '$') {
+          const std::string_view mode = params.substr(1, params.size() - 2);
+          for (const auto& [reported, state] : options_.modeReports)
+            if (options_.answers && mode == std::to_string(reported))
+              answers += "\x1b[?" + std::string(mode) + ";" + std::to_string(state) + "$y";
         }
         scanned_ = j + 1;
         continue;
@@ -491,6 +508,19 @@ class ProgramInPty {
       scanned_ = esc + 1;
     }
     return answers;
+  }
+
+  // The answer to the query of entry n that ended with terminator.
+  std::string PaletteAnswer(int n, std::string_view terminator) const {
+    const std::string& spec = *options_.reports[static_cast<size_t>(n)];
+    switch (options_.replies) {
+      case ProgramOptions::Replies::Tmux:
+        return "\x1b]4;" + spec + "\x07";
+      case ProgramOptions::Replies::Urxvt:
+        return "\x1b]4;" + std::to_string(n) + ";" + spec + (terminator == "\x07" ? "\x07" : "\x1b");
+      default:
+        return "\x1b]4;" + std::to_string(n) + ";" + spec + std::string(terminator);
+    }
   }
 
   // Reads what is there on fd into target; false at its end.
@@ -587,6 +617,7 @@ class ProgramInPty {
   std::string stdout_;
   std::string stderr_;
   size_t scanned_ = 0;
+  std::string heldAnswers_;
   int paletteQueries_ = 0;
   int deviceAttributeRequests_ = 0;
   bool masterClosed_ = false;

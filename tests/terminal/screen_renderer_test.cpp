@@ -442,6 +442,25 @@ TEST_P(PaletteMode, ForgottenPaletteIsSentAgain) {
   rig.ExpectTerminalShowsScreen();
 }
 
+TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
+  Rig rig(GetParam());
+  for (int k = 0; k < 16; ++k) rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 0);
+  EXPECT_EQ(rig.renderer.PaletteWritten(), 0);
+  rig.colors.rgb[3] = Rgb8{1, 2, 3};
+  rig.Flush();
+  EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
+  // Put back by someone else: colour 3 is sent again, the colours never
+  // set still show the terminal's own and are left alone.
+  rig.renderer.ForgetTerminalPalette();
+  rig.Flush();
+  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 1);
+  EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(3))], (Rgb8{1, 2, 3}));
+  EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
+}
+
 TEST(PaletteRenderer, AssumeTerminalShowsRejectsAColourOutsideTheSixteen) {
   FakeColors colors;
   ScreenRenderer renderer(ColorMode::Palette, PaletteProtocol::Osc4, colors);
