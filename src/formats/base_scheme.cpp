@@ -1,0 +1,55 @@
+#include "formats/base_scheme.h"
+
+#include <cstdio>
+#include <string>
+
+#include "formats/color_values.h"
+#include "formats/text_lines.h"
+#include "formats/yaml_document.h"
+
+namespace formats {
+
+namespace {
+
+std::string Key(int base) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "base%02X", base);
+  return buf;
+}
+
+bool Mentions(std::string_view content, int base) {
+  return content.find(Key(base) + ":") != std::string_view::npos ||
+         content.find("\"" + Key(base) + "\":") != std::string_view::npos;
+}
+
+}  // namespace
+
+int RecogniseBaseScheme(std::string_view content, int lastBase) {
+  for (int base = 0; base <= lastBase; ++base)
+    if (!Mentions(content, base)) return 0;
+  return Mentions(content, lastBase + 1) ? 0 : 2;
+}
+
+bool ReadBaseScheme(std::string_view content, const BaseMapping& mapping, ThemePalette& palette, ReadError& error) {
+  const auto root = ParseYaml(content, error);
+  if (!root) return false;
+  if (!root->IsMap()) return Fail(error, 0, "a YAML mapping of base00 ... colours wanted");
+  YAML::Node colors = *root;
+  try {
+    if (const YAML::Node nested = (*root)["palette"]; nested && nested.IsMap()) colors = nested;
+  } catch (const YAML::Exception& e) {
+    return Fail(error, e.mark.line + 1, "YAML: " + e.msg);
+  }
+  for (std::size_t n = 0; n < 16; ++n) {
+    const std::string key = Key(mapping[n]);
+    const auto text = ScalarAt(colors, key.c_str());
+    if (!text) return Fail(error, 0, key + " is missing");
+    const std::string_view digits = StartsWith(*text, "#") ? std::string_view(*text).substr(1) : std::string_view(*text);
+    const auto rgb = ParseBareHex(digits);
+    if (!rgb) return Fail(error, 0, key + ": " + Quote(*text) + " is not a colour rrggbb");
+    palette[n] = *rgb;
+  }
+  return true;
+}
+
+}  // namespace formats

@@ -1,0 +1,20 @@
+// The key=value lines of an INI file and the section each is in.
+#pragma once
+#include <string_view>
+#include <vector>
+
+#include "formats/format.h"
+
+namespace formats {
+
+struct IniEntry {
+  int line = 0;
+  std::string_view section, key, value;
+};
+
+// Comments start with '#' or ';' at the beginning of a line, and with '#'
+// after a blank. False, with the line, for a line that is none of a
+// section, a key=value, a comment or a blank.
+bool ReadIni(std::string_view content, std::vector<IniEntry>& entries, ReadError& error);
+
+}  // namespace formats

@@ -1,0 +1,54 @@
+// Kelvaro's own palette file: 48 bytes, red, green and blue (0..63) of VGA
+// colours 0..15.
+#include <string>
+
+#include "formats/all_formats.h"
+#include "formats/color_values.h"
+#include "formats/text_lines.h"
+#include "terminal/color_resolver.h"
+
+namespace formats {
+
+namespace {
+
+constexpr std::size_t kSize = 48;
+
+int Recognise(std::string_view content) {
+  if (content.size() != kSize) return 0;
+  for (char c : content)
+    if (static_cast<unsigned char>(c) > 63) return 0;
+  return 2;
+}
+
+bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
+  if (content.size() != kSize)
+    return Fail(error, 0, "a palette file is 48 bytes, this one is " + std::to_string(content.size()));
+  for (std::size_t i = 0; i < kSize; ++i) {
+    const unsigned v = static_cast<unsigned char>(content[i]);
+    if (v > 63)
+      return Fail(error, 0, "byte " + std::to_string(i) + " is " + std::to_string(v) + ", more than 63");
+  }
+  for (int k = 0; k < 16; ++k) {
+    const auto* c = reinterpret_cast<const uint8_t*>(content.data()) + 3 * k;
+    palette[static_cast<std::size_t>(term::VgaToAnsi(k))] = FromSixBit(c[0], c[1], c[2]);
+  }
+  return true;
+}
+
+std::string Write(const ThemePalette& palette) {
+  std::string out;
+  for (int k = 0; k < 16; ++k) {
+    const Rgb& c = palette[static_cast<std::size_t>(term::VgaToAnsi(k))];
+    out += static_cast<char>(ToBits(c.red, 6));
+    out += static_cast<char>(ToBits(c.green, 6));
+    out += static_cast<char>(ToBits(c.blue, 6));
+  }
+  return out;
+}
+
+}  // namespace
+
+const Format kPalFormat = {"pal", "Kelvaro's 48-byte palette file (6 bits a channel, VGA order)", ".pal",
+                           Recognise, Read, Write, true};
+
+}  // namespace formats
