@@ -1,0 +1,87 @@
+// Bad input of every kind: each is refused with the line where it can be
+// told and words that say what is wrong.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "formats/format_table.h"
+
+namespace {
+
+std::string KittyLines(int count) {
+  std::string out;
+  for (int n = 0; n < count; ++n) out += "color" + std::to_string(n) + " #102030\n";
+  return out;
+}
+
+struct BadInput {
+  const char* name;
+  const char* format;
+  std::string content;
+  int line;           // 0: no line to name
+  const char* words;  // in the message
+};
+
+void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
+
+class BadInputs : public ::testing::TestWithParam<BadInput> {};
+
+TEST_P(BadInputs, AreRefusedSayingWhereAndWhat) {
+  const BadInput& c = GetParam();
+  formats::ThemePalette palette{};
+  palette[3].red = 0.25;  // must be left as it was
+  formats::ReadError error;
+  ASSERT_FALSE(formats::ReadPalette(*formats::FindFormat(c.format), c.content, {}, palette, error));
+  EXPECT_EQ(error.line, c.line) << error.what;
+  EXPECT_NE(error.what.find(c.words), std::string::npos) << error.what;
+  EXPECT_EQ(palette[3].red, 0.25) << "a failed read changes nothing";
+}
+
+const BadInput kBadInputs[] = {
+    {"KittyColourMissing", "kitty", KittyLines(15), 0, "colour 15 (bright white) is missing"},
+    {"KittyNotAColour", "kitty", KittyLines(16) + "color4 #12345\n", 17, "\"#12345\" is not a colour"},
+    {"KittyNotUtf8", "kitty", "color0 #000000\n# caf\xe9\n" + KittyLines(16), 2, "not UTF-8"},
+    {"KittyOverlongUtf8", "kitty", "# \xc0\xaf\n" + KittyLines(16), 1, "not UTF-8"},
+    {"XresourcesUnknownName", "xresources", "*color0: nosuchcolour\n", 1, "needs the system's rgb.txt"},
+    {"XresourcesNoColon", "xresources", "*color0 #000000\n", 1, "name: value"},
+    {"XresourcesBadRgb", "xresources", "*color0: rgb:12/34\n", 1, "\"rgb:12/34\" is not a colour"},
+    {"AlacrittyTomlSyntax", "alacritty", "[colors.normal]\nblack = \"#000000\nred = 1\n", 2, "TOML syntax error"},
+    {"AlacrittyValue", "alacritty", "[colors.normal]\nblack = \"#00000g\"\n", 2, "colors.normal.black is not a colour"},
+    {"AlacrittyYamlSyntax", "alacritty", "colors:\n  normal:\n    black: [\n", 4, "YAML syntax error"},
+    {"FootBadLine", "foot", "[colors]\nregular0 000000\n", 2, "\"key=value\" wanted"},
+    {"FootNotHex", "foot", "[colors]\nregular0=00000x\n", 2, "regular0: \"00000x\" is not a colour"},
+    {"WeztermShortArray", "wezterm", "[colors]\nansi = [\"#000000\"]\nbrights = []\n", 2, "holds 1 colours, not 8"},
+    {"WindowsTerminalJson", "windows-terminal", "{ \"schemes\": [ { \"name\": \"x\", } ] }", 1, "JSON syntax error"},
+    {"WindowsTerminalNoScheme", "windows-terminal", "{ \"schemes\": [] }", 0, "holds no scheme"},
+    {"TilixFifteen", "tilix", "{ \"palette\": [\"#000000\"] }", 0, "must hold 16 colours, it holds 1"},
+    {"GoghNotString", "gogh", "{ \"color_01\": 12 }", 0, "color_01 is not a colour"},
+    {"Iterm2Xml", "iterm2", "<plist><dict><key>Ansi 0 Color</key>\n<dict>\n</plist>", 3, "XML syntax error"},
+    {"Iterm2Missing", "iterm2", "<plist><dict></dict></plist>", 0, "\"Ansi 0 Color\" is missing"},
+    {"KonsoleComponents", "konsole", "[Color0]\nColor=1,2\n", 2, "\"1,2\" is not a colour r,g,b"},
+    {"GplHeader", "gpl", "GIMP palette\n", 1, "\"GIMP Palette\" wanted first"},
+    {"GplRow", "gpl", "GIMP Palette\n0 0 300 x\n", 2, "values 0-255"},
+    {"SetvtrgbCount", "setvtrgb", "0,0,0\n0,0,0\n0,0,0\n", 1, "16 values wanted, 3 found"},
+    {"SetvtrgbValue", "setvtrgb", std::string(3, 'x'), 1, "three lines of 16 values"},
+    {"LinuxBootMissing", "linux-boot", "vt.default_red=0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0\n", 0, "vt.default_grn is missing"},
+    {"LinuxBootCount", "linux-boot", "x\nvt.default_red=0,1 vt.default_grn=0 vt.default_blu=0\n", 2, "16 values wanted, 2 found"},
+    {"PalSize", "pal", std::string(47, '\0'), 0, "48 bytes, this one is 47"},
+    {"PalValue", "pal", std::string(47, '\0') + "\x40", 0, "byte 47 is 64, more than 63"},
+    {"Base16Missing", "base16", "base00: \"000000\"\n", 0, "base08 is missing"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadInputs, ::testing::ValuesIn(kBadInputs),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Detection, ContentDecidesAndAmbiguityNamesTheCandidates) {
+  // Both a Tilix scheme and a Windows Terminal one, and nothing says which.
+  const std::string both = "{ \"palette\": [], \"brightBlack\": \"#000\", \"brightPurple\": \"#000\" }";
+  const auto found = formats::DetectFormats(both, "x.txt");
+  ASSERT_EQ(found.size(), 2u);
+  EXPECT_TRUE(formats::DetectFormats("just some words\n", "").empty());
+  // The name breaks a tie, but never outweighs content.
+  const std::string pal(48, '\x01');
+  EXPECT_EQ(formats::DetectFormats(pal, "theme.conf").at(0)->name, "pal");
+  EXPECT_EQ(formats::DetectFormats(KittyLines(16), "theme.Xresources").at(0)->name, "kitty");
+}
+
+}  // namespace
