@@ -12,7 +12,7 @@ namespace formats {
 namespace {
 
 std::string Key(int n) {
-  char buf[16];
+  char buf[24];
   std::snprintf(buf, sizeof buf, "color_%02d", n + 1);
   return buf;
 }
