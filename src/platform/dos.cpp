@@ -14,6 +14,7 @@
 #include "platform/dos_names.h"
 #include "platform/dos_path.h"
 #include "platform/dos_wildcard.h"
+#include "terminal/visible_text.h"
 
 namespace dos {
 
@@ -70,12 +71,12 @@ bool WorkingDirOnDrive(const std::string& root, const std::string& workingDir,
 bool CanonicalFolder(const std::string& folder, std::string& canonical, std::string& error) {
   char resolved[PATH_MAX];
   if (realpath(folder.c_str(), resolved) == nullptr) {
-    error = "\"" + folder + "\": " + std::strerror(errno);
+    error = "\"" + term::VisibleText(folder) + "\": " + std::strerror(errno);
     return false;
   }
   struct stat st {};
   if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = "\"" + folder + "\" is not a folder";
+    error = "\"" + term::VisibleText(folder) + "\" is not a folder";
     return false;
   }
   canonical = resolved;

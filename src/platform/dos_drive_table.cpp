@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "terminal/visible_text.h"
+
 namespace dos {
 
 bool ParseDrivesSetting(const std::string& setting, std::vector<DriveSetting>& drives, std::string& error) {
@@ -18,7 +20,7 @@ bool ParseDrivesSetting(const std::string& setting, std::vector<DriveSetting>& d
     const char letter = item[0];
     const bool isLetter = (letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z');
     if (!isLetter || item.size() < 2 || item[1] != '=') {
-      error = "drive item \"" + item + "\" is not LETTER=FOLDER";
+      error = "drive item \"" + term::VisibleText(item) + "\" is not LETTER=FOLDER";
       return false;
     }
     DriveSetting drive;
@@ -26,7 +28,7 @@ bool ParseDrivesSetting(const std::string& setting, std::vector<DriveSetting>& d
     drive.folder = item.substr(2);
     const std::string name = std::string(1, static_cast<char>('A' + drive.drive)) + ":";
     if (drive.folder.empty() || drive.folder[0] != '/') {
-      error = "drive " + name + " needs an absolute host folder, not \"" + drive.folder + "\"";
+      error = "drive " + name + " needs an absolute host folder, not \"" + term::VisibleText(drive.folder) + "\"";
       return false;
     }
     if (seen[static_cast<std::size_t>(drive.drive)]) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "terminal/visible_text.h"
+
 namespace term {
 
 TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol,
@@ -158,7 +160,7 @@ ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const c
   if (displaySetting && *displaySetting) {
     if (std::strcmp(displaySetting, "truecolor") == 0) return ColorMode::TrueColor;
     if (std::strcmp(displaySetting, "palette") == 0) return ColorMode::Palette;
-    if (error) *error = std::string("KELVARO_DISPLAY must be truecolor or palette, not '") + displaySetting + "'";
+    if (error) *error = std::string("KELVARO_DISPLAY must be truecolor or palette, not '") + VisibleText(displaySetting) + "'";
   }
   if (linuxConsole) return ColorMode::Palette;
   if (colorTerm && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))

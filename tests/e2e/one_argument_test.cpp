@@ -1,6 +1,7 @@
 // The built program with one argument, in a pseudo-terminal: it applies the
 // palette file to the terminal's 16 colours and ends, or says why not.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -97,7 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ApplyCase{"LowerCaseHostFile", "gray", "gray.pal", "", true},
                       ApplyCase{"ParentFolder", "..\\GRAY", "GRAY.PAL", "WORK", true},
                       ApplyCase{"AbsoluteHostPathWithLongName", "{dir}/themes/solarized-dark",
-                                "themes/solarized-dark.pal", "", false}),
+                                "themes/solarized-dark.pal", "", false},
+                      // Far past the 79 characters of a DOS path.
+                      ApplyCase{"DeepHostPath", "{dir}/" + std::string(60, 'd') + "/" + std::string(30, 'e') + "/gray",
+                                std::string(60, 'd') + "/" + std::string(30, 'e') + "/GRAY.PAL", "", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct FailCase {
@@ -134,6 +138,24 @@ INSTANTIATE_TEST_SUITE_P(Files, OneArgumentFails,
                          ::testing::Values(FailCase{"FortySevenBytes", std::string(47, '\x10'), "shorter than 48"},
                                            FailCase{"Missing", "", "not found"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A FIFO has no writer here: a program that opened it as a file would wait
+// for ever. Given by DOS name or by host path, it is refused at once.
+TEST(OneArgumentRefuses, AFifoEndsPromptlyWithAClearError) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir.Path() / "FIFO.PAL").c_str(), 0600), 0);
+  for (const std::string& argument : {std::string("FIFO"), dir.Str() + "/fifo"}) {
+    ProgramOptions options;
+    options.args = {argument};
+    options.drive = dir.Path();
+    ProgramInPty program(options);
+    const ProgramExit end = program.WaitForExit();
+    ASSERT_TRUE(end.exited) << argument << ": still waiting";
+    EXPECT_EQ(end.code, 2) << argument;
+    EXPECT_EQ(program.Stderr(), "kelvaro: " + argument + ".PAL: not a regular file\n");
+    EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty());
+  }
+}
 
 TEST(OneArgumentRefuses, WithoutAControllingTerminalSaysSoOnStandardError) {
   TempDir dir;
@@ -187,6 +209,40 @@ TEST(OneArgumentFlags, HelpAndVersionAnswerOnStandardOutputAndSucceed) {
     EXPECT_NE(program.Stdout().find(f.shows), std::string::npos) << f.flag << ": " << program.Stdout();
     EXPECT_EQ(program.Stderr(), "") << f.flag;
     EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty()) << f.flag;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A first argument starting with "--" is an option command; a wrong one is
+// a usage error that leaves the terminal alone.
+TEST(OptionCommands, AWrongOneExitsWithTwoWithoutTouchingTheTerminal) {
+  TempDir dir;
+  dir.Write("--PALETTE.PAL", DistinctPalette());
+  dir.Write("--HELP.PAL", DistinctPalette());
+  const struct {
+    std::vector<std::string> args;
+    std::string says;
+  } cases[] = {
+      {{"--palette"}, "unrecognized option '--palette'"},
+      {{"--editor", "a", "b"}, "unrecognized option '--editor'"},
+      {{"--help", "extra"}, "--help takes no arguments, but was given 'extra'"},
+      {{"--version", "x", "y"}, "--version takes no arguments, but was given 'x'"},
+  };
+  for (const auto& c : cases) {
+    ProgramOptions options;
+    options.args = c.args;
+    options.drive = dir.Path();
+    options.reports = XtermPalette();
+    ProgramInPty program(options);
+    const ProgramExit end = program.WaitForExit();
+    ASSERT_TRUE(end.exited) << c.args[0] << ": the editor started";
+    EXPECT_EQ(end.code, 2) << c.args[0];
+    EXPECT_EQ(program.Stderr(), "kelvaro: " + c.says + "\nTry 'kelvaro --help' for more information.\n");
+    EXPECT_EQ(program.Stdout(), "") << c.args[0];
+    EXPECT_EQ(program.Output(), "") << c.args[0] << ": the terminal was written to";
   }
 }
 

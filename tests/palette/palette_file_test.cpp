@@ -1,6 +1,15 @@
 #include "palette/palette_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <future>
+#include <thread>
 
 #include <string>
 #include <vector>
@@ -81,6 +90,75 @@ TEST_F(PaletteFileTest, FailuresChangeNoColourAndSayWhy) {
   }
   EXPECT_TRUE(writes_.empty());
   EXPECT_EQ(WorkPalette[0], (TRgb{9, 9, 9}));
+}
+
+TEST_F(PaletteFileTest, WhatIsNoPaletteFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((machine_.c.Path() / "FIFO.PAL").c_str(), 0600), 0);  // no writer: a blocking open hangs
+  std::filesystem::create_symlink(machine_.c.Path() / "FIFO.PAL", machine_.c.Path() / "TOFIFO.PAL");
+  std::filesystem::create_symlink("/dev/zero", machine_.c.Path() / "ZERO.PAL");
+  machine_.c.Write("HUGE.PAL", std::string(kMaxPaletteFileBytes + 1, '\x01'));
+  machine_.c.Write("BIG.PAL", std::string(kMaxPaletteFileBytes, '\x02'));
+  const struct {
+    const char* name;
+    PaletteLoadError why;
+  } cases[] = {{"FIFO.PAL", PaletteLoadError::NotAFile},
+               {"TOFIFO.PAL", PaletteLoadError::NotAFile},
+               {"ZERO.PAL", PaletteLoadError::NotAFile},
+               {"HUGE.PAL", PaletteLoadError::TooLarge}};
+  for (const auto& c : cases) {
+    PaletteLoadError why = PaletteLoadError::None;
+    EXPECT_FALSE(LoadPaletteFile(c.name, &why)) << c.name;
+    EXPECT_EQ(why, c.why) << c.name;
+  }
+  EXPECT_TRUE(writes_.empty());
+  EXPECT_TRUE(LoadPaletteFile("BIG.PAL")) << "a file of the limit is still read";
+}
+
+// The name is swapped between a palette file and a FIFO as fast as the host
+// allows while it is loaded again and again: a load that checked the name
+// and then opened it would sooner or later open the FIFO and wait for ever.
+TEST_F(PaletteFileTest, ANameThatTurnsIntoAFifoNeverHoldsTheLoadUp) {
+  const auto regular = machine_.c.Write("regular.tpl", Bytes(48, 1));
+  const auto fifo = machine_.c.Path() / "fifo.tpl";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const auto next = machine_.c.Path() / "next.tmp";
+  const auto name = machine_.c.Path() / "GRAY.PAL";
+  std::filesystem::copy_file(regular, name);
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> swaps{0};
+  std::thread swapper([&] {
+    for (int i = 0; !stop; ++i) {
+      if (link((i % 2 ? fifo : regular).c_str(), next.c_str()) == 0 && rename(next.c_str(), name.c_str()) == 0)
+        ++swaps;
+    }
+  });
+  constexpr int kLoads = 3000;
+  std::atomic<int> loads{0};
+  std::atomic<bool> loaderDone{false};
+  std::promise<void> allLoaded;
+  std::thread loader([&] {
+    for (int i = 0; i < kLoads && !stop; ++i) {
+      LoadPaletteFile("GRAY.PAL");
+      ++loads;
+    }
+    loaderDone = true;
+    allLoaded.set_value();
+  });
+  // Generous for a loaded machine: unblocked, the loads take milliseconds.
+  const bool finished = allLoaded.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+  stop = true;
+  swapper.join();
+  // A load stuck in open() on the FIFO is let go by a writer appearing.
+  while (!loaderDone) {
+    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) close(writer);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  loader.join();
+  EXPECT_TRUE(finished) << "a load waited on the FIFO after " << loads << " loads";
+  EXPECT_EQ(loads, kLoads);
+  EXPECT_GT(swaps, 100) << "the name hardly changed: the test proved little";
 }
 
 TEST_F(PaletteFileTest, ReadOnlyFileLoadsLikeAnyOther) {
