@@ -1,7 +1,9 @@
 // Start-up costs of the built program in a pseudo-terminal, each against
 // what it is judged by, measured in the same run:
-//  (a) the one-argument mode as a whole process, against a floor process
-//      that only opens the terminal and writes the same 16 sequences;
+//  (a) the one-argument mode as a whole process, against two floors: a
+//      process that only opens the terminal and writes the same 16
+//      sequences, and a dash script printing them to /dev/tty, the way
+//      shell theme scripts apply a palette;
 //  (b) the editor's start to its first complete frame, with a terminal that
 //      answers the palette queries at once, against (a)'s whole run;
 //  (c) one Right key on the focused red bar, from the key event to the
@@ -42,22 +44,30 @@ using namespace std::chrono_literals;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// A folder with GRAY.PAL for the one-argument runs; removed at the end.
+// A folder with GRAY.PAL for the editor's runs, and themes/ as a user keeps
+// them for the one-argument runs: gray.pal among 75 other palettes with long
+// names. Removed at the end.
 class PaletteFolder {
  public:
   PaletteFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    std::ofstream out(path_ / "GRAY.PAL", std::ios::binary);
+    std::string palette;
     for (int k = 0; k < 16; ++k)
-      out << static_cast<char>(k * 4) << static_cast<char>(63 - k) << static_cast<char>((k * 7 + 3) % 64);
+      palette += {static_cast<char>(k * 4), static_cast<char>(63 - k), static_cast<char>((k * 7 + 3) % 64)};
+    std::ofstream(path_ / "GRAY.PAL", std::ios::binary) << palette;
+    std::filesystem::create_directory(path_ / "themes");
+    std::ofstream(path_ / "themes" / "gray.pal", std::ios::binary) << palette;
+    for (int k = 1; k < 76; ++k)
+      std::ofstream(path_ / "themes" / ("base16-theme-" + std::to_string(k) + ".pal"), std::ios::binary) << palette;
   }
   ~PaletteFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
   std::string Str() const { return path_.string(); }
+  std::string Themes() const { return (path_ / "themes").string(); }
 
  private:
   std::filesystem::path path_;
@@ -174,10 +184,18 @@ int WaitForShortRun(const BenchPty& pty, pid_t pid, std::string* output) {
   return StatusCode(status);
 }
 
-// One whole run of `kelvaro GRAY`: fork to reaped.
+// What a script's environment holds: no settings of ours, so C: is / and
+// the working directory is reached through the host's folders.
+std::vector<std::string> ScriptEnvironment() {
+  std::vector<std::string> env = {"TERM=xterm-256color"};
+  if (const char* path = std::getenv("PATH")) env.push_back(std::string("PATH=") + path);
+  return env;
+}
+
+// One whole run of `kelvaro gray` in the themes folder: fork to reaped.
 Clock::duration OneArgumentRun(const BenchPty& pty, int* code = nullptr, std::string* output = nullptr) {
   const auto start = Clock::now();
-  const pid_t pid = pty.Start({KELVARO_BINARY, "GRAY"}, Environment(), Folder().Str());
+  const pid_t pid = pty.Start({KELVARO_BINARY, "gray"}, ScriptEnvironment(), Folder().Themes());
   const int status = WaitForShortRun(pty, pid, output);
   const auto took = Clock::now() - start;
   if (code) *code = status;
@@ -186,12 +204,45 @@ Clock::duration OneArgumentRun(const BenchPty& pty, int* code = nullptr, std::st
 
 Clock::duration FloorRun(const BenchPty& pty, const std::string& sequences, int* code) {
   const auto start = Clock::now();
-  const pid_t pid = pty.Start({PALETTE_FLOOR_BINARY, sequences}, Environment(), Folder().Str());
+  const pid_t pid = pty.Start({PALETTE_FLOOR_BINARY, sequences}, ScriptEnvironment(), Folder().Themes());
   *code = WaitForShortRun(pty, pid, nullptr);
   return Clock::now() - start;
 }
 
-// (a) The one-argument mode against the floor, run by run in turn.
+constexpr const char* kDash = "/bin/dash";
+
+// A theme script as shell users write them: one printf per colour, all to
+// the terminal. Each sequence is its own single-quoted format.
+std::string ThemeScript(const std::string& sequences) {
+  std::string script = "exec >/dev/tty\n";
+  for (size_t at = sequences.find("\x1b]4;"); at != std::string::npos;) {
+    const size_t next = sequences.find("\x1b]4;", at + 1);
+    const std::string one = sequences.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    script += "printf '";
+    for (const char c : one) {
+      if (c == '\x1b')
+        script += "\\033";
+      else if (c == '\\')
+        script += "\\\\";
+      else if (c == '%')
+        script += "%%";
+      else
+        script += c;
+    }
+    script += "'\n";
+    at = next;
+  }
+  return script;
+}
+
+Clock::duration ScriptRun(const BenchPty& pty, const std::string& scriptPath, int* code, std::string* output) {
+  const auto start = Clock::now();
+  const pid_t pid = pty.Start({kDash, scriptPath}, ScriptEnvironment(), Folder().Themes());
+  *code = WaitForShortRun(pty, pid, output);
+  return Clock::now() - start;
+}
+
+// (a) The one-argument mode against both floors, run by run in turn.
 void BM_OneArgumentAgainstFloor(benchmark::State& state) {
   BenchPty pty;
   int code = 0;
@@ -200,16 +251,31 @@ void BM_OneArgumentAgainstFloor(benchmark::State& state) {
   size_t sets = 0;
   for (size_t at = sequences.find("\x1b]4;"); at != std::string::npos; at = sequences.find("\x1b]4;", at + 1)) ++sets;
   if (code != 0 || sets != 16) {
-    state.SkipWithError("kelvaro GRAY did not write the 16 palette sequences");
+    state.SkipWithError("kelvaro gray did not write the 16 palette sequences");
     return;
   }
-  Clock::duration program{}, floor{};
+  if (access(kDash, X_OK) != 0) {
+    state.SkipWithError("no /bin/dash for the theme script");
+    return;
+  }
+  const std::string scriptPath = Folder().Str() + "/gray.sh";
+  {
+    std::ofstream script(scriptPath, std::ios::binary);
+    script << ThemeScript(sequences);
+  }
+  std::string scriptOutput;
+  if (ScriptRun(pty, scriptPath, &code, &scriptOutput); code != 0 || scriptOutput != sequences) {
+    state.SkipWithError("the theme script does not write what kelvaro gray writes");
+    return;
+  }
+  Clock::duration program{}, floor{}, script{};
   for (auto _ : state) {
-    int floorCode = 0;
+    int floorCode = 0, scriptCode = 0;
     floor += FloorRun(pty, sequences, &floorCode);
+    script += ScriptRun(pty, scriptPath, &scriptCode, nullptr);
     const Clock::duration run = OneArgumentRun(pty, &code);
     program += run;
-    if (code != 0 || floorCode != 0) {
+    if (code != 0 || floorCode != 0 || scriptCode != 0) {
       state.SkipWithError("a run failed");
       return;
     }
@@ -219,6 +285,8 @@ void BM_OneArgumentAgainstFloor(benchmark::State& state) {
   state.counters["kelvaro_us"] = Seconds(program) * 1e6 / n;
   state.counters["floor_us"] = Seconds(floor) * 1e6 / n;
   state.counters["ratio"] = Seconds(program) / Seconds(floor);
+  state.counters["script_us"] = Seconds(script) * 1e6 / n;
+  state.counters["script_ratio"] = Seconds(program) / Seconds(script);
   state.counters["bytes"] = static_cast<double>(sequences.size());
 }
 BENCHMARK(BM_OneArgumentAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);

@@ -217,6 +217,17 @@ Error Dos::GetCurrentDirectory(int drive, std::string& path) const {
   return errNone;
 }
 
+Error Dos::ResolvedCurrentDirectory(int drive, std::string& path) const {
+  const int which = drive == 0 ? defaultDrive_ : drive - 1;
+  if (!DriveInTable(which)) return errInvalidDrive;
+  path.clear();
+  for (const PathComponent& c : drives_[static_cast<std::size_t>(which)].currentDir) {
+    if (!path.empty()) path += '\\';
+    path += c.shortName;
+  }
+  return errNone;
+}
+
 Error Dos::Locate(const std::string& text, LastPart last, Location& where) const {
   where = Location{};
   DosPath path;

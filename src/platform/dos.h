@@ -96,6 +96,12 @@ class Dos {
   // DOS 47h. drive: 0 = default, 1 = A, 2 = B, ... The path runs from the root
   // without drive and leading backslash: "" at the root, "HOME\ANN".
   Error GetCurrentDirectory(int drive, std::string& path) const;
+  // Not DOS: the same text from the names found when the directory was set
+  // (by Configure or ChangeDirectory), without asking the host again. It
+  // differs from GetCurrentDirectory only once entries beside the path's
+  // folders come or go and move their aliases; for a directory taken
+  // just after it was set.
+  Error ResolvedCurrentDirectory(int drive, std::string& path) const;
   // DOS 3Bh. A path naming a drive ("D:\X") changes that drive's directory,
   // not the default drive.
   Error ChangeDirectory(const std::string& path);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 #include "platform/dos_names.h"
 
@@ -42,6 +43,42 @@ bool IsOwnShortName(const std::string& name) { return UpperAscii(name) == name &
 
 Lookup FailureKind(int failure) {
   return (failure == ENOENT || failure == ENOTDIR) ? Lookup::NoFolder : Lookup::Unreadable;
+}
+
+// name upper-cased equals upper (already upper case), without a copy.
+bool UpperEquals(std::string_view name, std::string_view upper) {
+  if (name.size() != upper.size()) return false;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const char c = name[i];
+    const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    if (u != upper[i]) return false;
+  }
+  return true;
+}
+
+// Calls visit with every entry name of hostDir but "." and ".."; 0 or the
+// errno that stopped the reading. One pass, nothing stored, nothing sorted.
+template <typename Visit>
+int ScanNames(const std::string& hostDir, Visit visit) {
+  DIR* dir = opendir(hostDir.c_str());
+  if (dir == nullptr) return errno;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = readdir(dir);
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    visit(name);
+  }
+  const int failure = errno;
+  closedir(dir);
+  return failure;
+}
+
+// The smaller of a candidate so far and a new name, in byte order.
+void KeepSmallest(std::string& best, bool& found, std::string_view name) {
+  if (!found || name < std::string_view(best)) best.assign(name);
+  found = true;
 }
 
 }  // namespace
@@ -82,12 +119,40 @@ std::size_t FindInNames(const DirectoryNames& names, const std::string& componen
   return count;
 }
 
+// The full listing (sorted, every alias assigned) is read only where an
+// alias is asked for or must be known; a plain 8.3 name is settled in one
+// unsorted pass. A name shows as itself upper-cased exactly when it is a
+// valid 8.3 name and no name before it in byte order upper-cases the same;
+// an alias always holds a '~', so a key without one can only be a plain
+// name.
 Lookup LookUpEntry(const std::string& hostDir, const std::string& component, PathComponent& found) {
   struct stat st {};
   if (IsOwnShortName(component) && stat(JoinHostPath(hostDir, component).c_str(), &st) == 0) {
     found = {component, component};
     return Lookup::Found;
   }
+  const std::string upper = UpperAscii(component);
+  std::string key = upper;
+  if (key.size() > 1 && key.back() == '.' && key.find_first_not_of('.') != std::string::npos) key.pop_back();
+
+  if (key.find('~') == std::string::npos) {
+    const bool plainKey = IsValidShortName(key);
+    std::string byShortName, otherwise;
+    bool haveShortName = false, haveOther = false;
+    const int failure = ScanNames(hostDir, [&](std::string_view name) {
+      if (plainKey && UpperEquals(name, key)) KeepSmallest(byShortName, haveShortName, name);
+      if (name == component || UpperEquals(name, upper)) KeepSmallest(otherwise, haveOther, name);
+    });
+    if (failure != 0) return FailureKind(failure);
+    if (haveShortName) {
+      found = {std::move(byShortName), std::move(key)};
+      return Lookup::Found;
+    }
+    if (!haveOther) return Lookup::Missing;
+    // Found by host name: its DOS name may be an alias, which only the
+    // whole listing gives.
+  }
+
   DirectoryNames names;
   if (const int failure = ReadDirectoryNames(hostDir, names); failure != 0) return FailureKind(failure);
 
@@ -101,6 +166,22 @@ Lookup ShortNameOf(const std::string& hostDir, const std::string& hostName, std:
   if (IsOwnShortName(hostName)) {
     shortName = hostName;
     return Lookup::Found;
+  }
+  std::string upper = UpperAscii(hostName);
+  if (IsValidShortName(upper)) {
+    bool exists = false, clash = false;
+    const int failure = ScanNames(hostDir, [&](std::string_view name) {
+      if (name == hostName)
+        exists = true;
+      else if (name < std::string_view(hostName) && UpperEquals(name, upper))
+        clash = true;
+    });
+    if (failure != 0) return FailureKind(failure);
+    if (!exists) return Lookup::Missing;
+    if (!clash) {
+      shortName = std::move(upper);
+      return Lookup::Found;
+    }
   }
   DirectoryNames names;
   if (const int failure = ReadDirectoryNames(hostDir, names); failure != 0) return FailureKind(failure);

@@ -5,7 +5,9 @@
 std::string CaptureStartDirectory() {
   dos::Dos& d = dos::TheDos();
   std::string path;
-  d.GetCurrentDirectory(0, path);
+  // Taken at start, just after the directory was set: its names are known,
+  // and asking the host again would read every folder of the path twice.
+  d.ResolvedCurrentDirectory(0, path);
   std::string result;
   result += static_cast<char>('A' + d.GetDefaultDrive());
   result += ":\\";

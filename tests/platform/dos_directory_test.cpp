@@ -116,6 +116,32 @@ TEST_F(DosDirectories, TheCurrentDirectoryStaysPutWhenAliasesMove) {
   EXPECT_EQ(host, Canonical(c.Str() + "/solarized-themes"));
 }
 
+// Without a change beside the path, the names found when the directory was
+// set are the names a fresh look gives, aliases and drives alike.
+TEST_F(DosDirectories, TheResolvedCurrentDirectoryIsTheOneReportedUntilAliasesMove) {
+  c.MakeDir("solarized-themes/Dark Blue");
+  c.MakeDir("solarized-themes/dark blue");
+  c.MakeDir("Work/work");
+  ConfigureOrFail("C=" + c.Str() + ";D=" + d.Str(), c.Str() + "/solarized-themes/dark blue");
+  std::string resolved;
+  ASSERT_EQ(dos.ResolvedCurrentDirectory(0, resolved), dos::errNone);
+  EXPECT_EQ(resolved, "SOLARI~1\\DARKBL~2");
+  EXPECT_EQ(resolved, CurrentDir());
+  ASSERT_EQ(dos.ChangeDirectory("d:\\"), dos::errNone);
+  ASSERT_EQ(dos.ChangeDirectory("\\work\\WORK"), dos::errNone);
+  ASSERT_EQ(dos.ResolvedCurrentDirectory(0, resolved), dos::errNone);
+  EXPECT_EQ(resolved, "WORK\\WORK");
+  EXPECT_EQ(resolved, CurrentDir());
+  ASSERT_EQ(dos.ResolvedCurrentDirectory(4, resolved), dos::errNone);
+  EXPECT_EQ(resolved, "");
+  EXPECT_EQ(dos.ResolvedCurrentDirectory(5, resolved), dos::errInvalidDrive);
+
+  c.MakeDir("Work/WORK");  // now the plain name is the new folder's
+  ASSERT_EQ(dos.ResolvedCurrentDirectory(3, resolved), dos::errNone);
+  EXPECT_EQ(resolved, "WORK\\WORK");
+  EXPECT_EQ(CurrentDir(3), "WORK\\WORK~1");
+}
+
 TEST_F(DosDirectories, HostPathsStayInsideTheDrive) {
   const struct {
     const char* path;
