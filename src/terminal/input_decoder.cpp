@@ -487,7 +487,7 @@ bool InputDecoder::Next(InputItem& out) {
 }
 
 std::optional<Clock::time_point> InputDecoder::Deadline() const {
-  if (inPaste_) return std::nullopt;
+  if (inPaste_) return lastBytes_ + kPasteSilence;
   if (pending_.empty() && skip_ == SkippedSequence::None) return std::nullopt;
   return lastBytes_ + kEscTimeout;
 }
@@ -495,6 +495,11 @@ std::optional<Clock::time_point> InputDecoder::Deadline() const {
 void InputDecoder::Expire(Clock::time_point now) {
   const auto deadline = Deadline();
   if (!deadline || now < *deadline) return;
+  if (inPaste_) {
+    inPaste_ = false;
+    pending_.clear();
+    return;
+  }
   skip_ = SkippedSequence::None;  // a skipped sequence ends when the bytes stop
   Drain(true);
 }
@@ -509,12 +514,17 @@ void InputDecoder::Drain(bool settle) {
       if (n == 0 && skip_ != SkippedSequence::None) break;
       continue;
     }
-    const Unit u = inPaste_ ? ParsePasted(rest) : ParseUnit(rest, settle);
+    const bool pasting = inPaste_;
+    const Unit u = pasting ? ParsePasted(rest) : ParseUnit(rest, settle);
     if (u.length == 0) break;
     pos += u.length;
     if (u.item) ready_.push_back(*u.item);
-    if (u.startsPaste) inPaste_ = true;
+    if (u.startsPaste) {
+      inPaste_ = true;
+      pasteBytes_ = 0;
+    }
     if (u.endsPaste) inPaste_ = false;
+    if (pasting && inPaste_ && (pasteBytes_ += u.length) >= kMaxPasteBytes) inPaste_ = false;
     skip_ = u.skip;
   }
   pending_.erase(0, pos);

@@ -52,7 +52,9 @@ enum class SkippedSequence : uint8_t { None, Csi, Osc };
 // Bracketed paste (ESC [200~ ... ESC [201~) gives character keys marked
 // `pasted`, with no shift state. ESC, line breaks, tabs and the other control
 // bytes of a paste are dropped, so pasted text can neither start a sequence
-// nor press Enter. A paste has no timeout; it lasts until its end marker.
+// nor press Enter. A paste lasts until its end marker, or until the bytes
+// stop for kPasteSilence, or until kMaxPasteBytes have come: an end marker
+// that never comes must not turn every later key into text.
 //
 // Typed UTF-8 is converted to code page 437. Characters it lacks are
 // dropped, and so are those that would come out as control codes (the
@@ -60,6 +62,17 @@ enum class SkippedSequence : uint8_t { None, Csi, Osc };
 class InputDecoder {
  public:
   static constexpr auto kEscTimeout = std::chrono::milliseconds(50);
+  // tmux writes a paste buffer out in one go, and ssh sends a paste's
+  // packets back to back (its channel window is larger than any paste), so
+  // the bytes of a real paste come milliseconds apart. Half a second of
+  // silence inside one is a network stall of more than a retransmission on
+  // a link of up to about 200 ms round trip; a user whose keys have turned
+  // into text pauses longer than that anyway.
+  static constexpr auto kPasteSilence = std::chrono::milliseconds(500);
+  // Far more than any text the program takes (an input line holds 79
+  // characters), yet reached within a minute by a stream that never pauses,
+  // such as the mouse reports of a long drag.
+  static constexpr size_t kMaxPasteBytes = 64 * 1024;
 
   // Bytes read from the terminal at `now`. Whatever was pending from an
   // earlier read and is already past its deadline is settled first.
@@ -72,6 +85,8 @@ class InputDecoder {
   // Settles the pending prefix once its deadline has come: a lone ESC is
   // Esc, "ESC [" / "ESC O" / "ESC ]" are Alt+[ / Alt+O / Alt+], and any longer
   // unfinished sequence is dropped. Bytes after it are never swallowed.
+  // Inside a paste the deadline is the paste's silence: the paste ends, and
+  // what is left of it (half an end marker, half a character) is dropped.
   void Expire(Clock::time_point now);
 
  private:
@@ -80,6 +95,7 @@ class InputDecoder {
   std::string pending_;
   std::deque<InputItem> ready_;
   bool inPaste_ = false;
+  size_t pasteBytes_ = 0;  // taken since the paste began
   // Set while the tail of an overlong sequence is being thrown away.
   SkippedSequence skip_ = SkippedSequence::None;
   Clock::time_point lastBytes_{};

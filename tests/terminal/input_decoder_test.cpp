@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "terminal/key_codes.h"
+#include "terminal/key_mapping.h"
 
 namespace term {
 namespace {
@@ -414,13 +415,88 @@ TEST(InputDecoderTimeout, UnfinishedPrefixesSettleWithoutEatingTheNextKey) {
   }
 }
 
-TEST(InputDecoderPaste, APasteHasNoTimeoutAndItsEndMarkerMaySpanReads) {
+TEST(InputDecoderPaste, ItsEndMarkerMaySpanReadsWithinTheSilence) {
   InputDecoder decoder;
   decoder.Feed("\x1b[200~ab\x1b[2", kT0);
-  EXPECT_FALSE(decoder.Deadline().has_value());
-  decoder.Expire(kT0 + std::chrono::seconds(5));
-  decoder.Feed("01~\x1b[B", kT0 + std::chrono::seconds(5));
+  ASSERT_TRUE(decoder.Deadline().has_value());
+  EXPECT_EQ(*decoder.Deadline(), kT0 + InputDecoder::kPasteSilence);
+  const auto later = kT0 + InputDecoder::kPasteSilence - milliseconds(1);
+  decoder.Expire(later);
+  decoder.Feed("01~\x1b[B", later);
   EXPECT_EQ(Collect(decoder), (std::vector<std::string>{Pasted(0x1E61), Pasted(0x3062), Key(kbDown)}));
+  EXPECT_FALSE(decoder.Deadline().has_value());
+}
+
+// A real paste through tmux or ssh comes in pieces a little apart: each
+// piece pushes the paste's end back, and all of it stays text.
+TEST(InputDecoderPaste, PiecesCloserThanTheSilenceStayOnePaste) {
+  InputDecoder decoder;
+  const auto gap = InputDecoder::kPasteSilence - milliseconds(1);
+  const std::vector<std::string> pieces = {"\x1b[200~a", "\x1bx\r", "\x1b[<0;3;4M", "b\x1b[201~"};
+  auto at = kT0;
+  for (const std::string& piece : pieces) {
+    decoder.Expire(at);
+    decoder.Feed(piece, at);
+    at += gap;
+  }
+  decoder.Feed("\x1bx", at);
+  // ESC and CR are dropped from a paste; the rest is text.
+  std::vector<std::string> expected;
+  for (char c : std::string("ax[<0;3;4Mb")) expected.push_back(Pasted(CharKeyPress(static_cast<uint8_t>(c)).code));
+  expected.push_back(Key(kbAltX, A));
+  EXPECT_EQ(Collect(decoder), expected);
+}
+
+// An end marker that never comes: once the bytes stop for the silence the
+// paste is over, whatever half sequence it was left in, and keys and mouse
+// reports are keys and mouse reports again.
+TEST(InputDecoderPaste, APasteWithoutItsEndMarkerEndsAfterTheSilence) {
+  const std::vector<SequenceCase> left = {
+      {"text", "ab", {Pasted(0x1E61), Pasted(0x3062)}},
+      {"half an end marker", "a\x1b[20", {Pasted(0x1E61)}},
+      {"half a character", "a\xc3", {Pasted(0x1E61)}},
+      {"a lone ESC", "a\x1b", {Pasted(0x1E61)}},
+  };
+  const std::vector<SequenceCase> after = {
+      {"Alt+X", "\x1bx", {Key(kbAltX, A)}},
+      {"a click", "\x1b[<0;10;5M", {Mouse("press", 0, 9, 4)}},
+      {"Enter", "\r", {Key(kbEnter)}},
+  };
+  for (const SequenceCase& l : left) {
+    for (const SequenceCase& a : after) {
+      SCOPED_TRACE(std::string(l.what) + " then " + a.what);
+      for (bool expireCalled : {false, true}) {
+        InputDecoder decoder;
+        decoder.Feed("\x1b[200~" + l.bytes, kT0);
+        decoder.Feed("", kT0 + InputDecoder::kPasteSilence - milliseconds(1));
+        ASSERT_TRUE(decoder.Deadline().has_value());
+        EXPECT_EQ(*decoder.Deadline(), kT0 + InputDecoder::kPasteSilence);
+        const auto end = kT0 + InputDecoder::kPasteSilence;
+        if (expireCalled) {
+          decoder.Expire(end);
+          EXPECT_FALSE(decoder.Deadline().has_value());
+        }
+        decoder.Feed(a.bytes, end);
+        std::vector<std::string> expected = l.expected;
+        expected.insert(expected.end(), a.expected.begin(), a.expected.end());
+        EXPECT_EQ(Collect(decoder), expected) << (expireCalled ? "woken at the deadline" : "next read late");
+      }
+    }
+  }
+}
+
+TEST(InputDecoderPaste, APasteThatNeverPausesEndsAtTheSizeLimit) {
+  const std::string paste = "\x1b[200~" + std::string(InputDecoder::kMaxPasteBytes, 'a') + "\x1bx";
+  for (size_t piece : {paste.size(), size_t{1000}, size_t{1}}) {
+    SCOPED_TRACE("reads of " + std::to_string(piece) + " bytes");
+    InputDecoder decoder;
+    for (size_t at = 0; at < paste.size(); at += piece) decoder.Feed(paste.substr(at, piece), kT0);
+    const std::vector<std::string> items = Collect(decoder);
+    ASSERT_EQ(items.size(), InputDecoder::kMaxPasteBytes + 1);
+    EXPECT_EQ(items[InputDecoder::kMaxPasteBytes - 1], Pasted(0x1E61));
+    EXPECT_EQ(items.back(), Key(kbAltX, A));
+    EXPECT_FALSE(decoder.Deadline().has_value());
+  }
 }
 
 TEST(InputDecoderLimits, OverlongSequencesAreSkippedInEveryReadPattern) {
