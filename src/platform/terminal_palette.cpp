@@ -1,26 +1,16 @@
 #include "platform/terminal_palette.h"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
+#include "terminal/console_color_map.h"
 #include "terminal/tty.h"
 
 namespace platform {
-
-namespace {
-
-// GIO_CMAP from <linux/kd.h>: 16 x (r, g, b) of the console's colour map.
-constexpr unsigned long kGetColorMap = 0x4B70;
 
 term::Rgb8 StandardColor(int ansiIndex) {
   static const vga::Vga standard;
   return standard.Resolve(term::AnsiToVga(ansiIndex));
 }
-
-}  // namespace
 
 AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask) {
   AnsiMask mask = 0;
@@ -64,11 +54,8 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
 
 TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error) {
   TerminalPaletteAnswer answer;
-  unsigned char map[48];
-  if (ioctl(tty.Fd(), kGetColorMap, map) != 0) {
-    if (error) *error = std::string("cannot read the console's colour map: ") + std::strerror(errno);
-    return answer;
-  }
+  term::ConsoleColorMap map;
+  if (!term::ReadConsoleColorMap(tty.Fd(), map, error)) return answer;
   for (int n = 0; n < 16; ++n) {
     answer.reported[n] = true;
     answer.rgb[n] = {map[3 * n], map[3 * n + 1], map[3 * n + 2]};

@@ -46,9 +46,12 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty,
                                            std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
 
 // The Linux console's colour map (GIO_CMAP), all 16 reported with empty
-// replies. It is the console's default map, not what escapes changed.
-// On failure every colour is unreported and error says why.
+// replies: what the program writes with PIO_CMAP, not what the console's
+// escape changed. On failure every colour is unreported and error says why.
 TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error = nullptr);
+
+// The standard VGA colour at ANSI index ansiIndex.
+term::Rgb8 StandardColor(int ansiIndex);
 
 // The protocol that can set this terminal's palette: decided by asking the
 // terminal itself, never from TERM.

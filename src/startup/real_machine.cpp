@@ -6,6 +6,7 @@
 
 #include "framework/program.h"
 #include "framework/screen.h"
+#include "platform/console_palette.h"
 #include "platform/keyboard_flags.h"
 #include "platform/palette_at_exit.h"
 #include "platform/terminal_palette.h"
@@ -37,6 +38,12 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
   std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
   if (!tty) return false;
   const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
+  if (protocol == term::PaletteProtocol::LinuxConsole) {
+    std::string notice;
+    if (!platform::ApplyPaletteToConsole(*tty, vga_, error, &notice)) return false;
+    if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
+    return true;
+  }
   if (!tty->WriteAll(platform::PaletteApplySequence(vga_, protocol))) {
     if (error) *error = "cannot write to the terminal";
     return false;
@@ -85,6 +92,7 @@ int RealMachine::RunInteractive() {
   // Any way out other than the normal end is a discard of the colours set
   // so far; in truecolor mode the terminal's palette is never touched.
   if (paletteMode) terminal.SetPaletteRestoreParts(platform::PaletteRestoreParts(answer, protocol));
+  if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(platform::ColorMapOf(answer));
   terminal.FeedInput(answer.leftoverInput);
   InstallTerminal(&terminal);
   TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
@@ -94,6 +102,14 @@ int RealMachine::RunInteractive() {
   TProgram::keyShiftSink = nullptr;
   InstallTerminal(nullptr);
   const platform::AnsiMask written = platform::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
-  terminal.Stop(platform::PaletteAtExit(answer, protocol, start, vga_, written));
+  std::string paletteAtExit = platform::PaletteAtExit(answer, protocol, start, vga_, written);
+  // On the console the colour map is what the next start reads back, so the
+  // end goes there too where the console permits it.
+  if (linuxConsole && (terminal.Renderer().ColorMapWritten() || !paletteAtExit.empty()) &&
+      term::WriteConsoleColorMap(tty->Fd(), platform::ColorMapOf(vga_))) {
+    terminal.DropColorMapRestore();
+    paletteAtExit.clear();
+  }
+  terminal.Stop(paletteAtExit);
   return code;
 }

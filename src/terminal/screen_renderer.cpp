@@ -70,7 +70,34 @@ void ScreenRenderer::Invalidate() {
 
 void ScreenRenderer::ForgetTerminalPalette() {
   for (int k = 0; k < 16; ++k)
-    if (paletteWritten_ & ColorBit(k)) palette_[static_cast<size_t>(k)].reset();
+    if (colorMapWritten_ || (paletteWritten_ & ColorBit(k))) palette_[static_cast<size_t>(k)].reset();
+}
+
+void ScreenRenderer::WriteColorMapThrough(std::function<bool(const ConsoleColorMap&)> write) {
+  writeColorMap_ = std::move(write);
+}
+
+bool ScreenRenderer::WriteColorMap(const Colors& now) {
+  bool changed = false;
+  for (int k = 0; k < 16; ++k) {
+    const auto& told = palette_[static_cast<size_t>(k)];
+    changed |= !told || *told != now[static_cast<size_t>(k)];
+  }
+  if (!changed) return true;
+  ConsoleColorMap map;
+  for (int n = 0; n < 16; ++n) {
+    const Rgb8 rgb = now[static_cast<size_t>(AnsiToVga(n))];
+    map[static_cast<size_t>(3 * n)] = rgb.r;
+    map[static_cast<size_t>(3 * n + 1)] = rgb.g;
+    map[static_cast<size_t>(3 * n + 2)] = rgb.b;
+  }
+  if (!writeColorMap_(map)) {
+    writeColorMap_ = nullptr;
+    return false;
+  }
+  for (int k = 0; k < 16; ++k) palette_[static_cast<size_t>(k)] = now[static_cast<size_t>(k)];
+  colorMapWritten_ = true;
+  return true;
 }
 
 void ScreenRenderer::SetCursor(int x, int y, bool visible) {
@@ -161,6 +188,7 @@ void ScreenRenderer::AppendCell(std::string& out, int x, int y, Cell cell, const
 }
 
 void ScreenRenderer::AppendPalette(std::string& out, const Colors& now) {
+  if (writeColorMap_ && protocol_ == PaletteProtocol::LinuxConsole && WriteColorMap(now)) return;
   for (int k = 0; k < 16; ++k) {
     auto& told = palette_[static_cast<size_t>(k)];
     const Rgb8 rgb = now[static_cast<size_t>(k)];

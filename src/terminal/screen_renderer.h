@@ -7,11 +7,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "terminal/color_resolver.h"
+#include "terminal/console_color_map.h"
 #include "terminal/palette_escapes.h"
 #include "terminal/screen_buffer.h"
 
@@ -46,6 +48,14 @@ class ScreenRenderer {
   // this renderer has set on the terminal so far.
   uint16_t PaletteWritten() const { return paletteWritten_; }
 
+  // Palette mode on the Linux console: colour changes go to the console's
+  // colour map, all 16 at once through write, instead of its escape; once
+  // write fails (the console does not permit it), the escape again.
+  void WriteColorMapThrough(std::function<bool(const ConsoleColorMap&)> write);
+  bool WritesColorMap() const { return static_cast<bool>(writeColorMap_); }
+  // The colour map was written at least once.
+  bool ColorMapWritten() const { return colorMapWritten_; }
+
   // Where the cursor shows after each Render; a position outside the screen
   // keeps it hidden.
   void SetCursor(int x, int y, bool visible);
@@ -72,6 +82,8 @@ class ScreenRenderer {
 
   Pen PenFor(uint8_t attr, const Colors& now) const;
   void AppendPalette(std::string& out, const Colors& now);
+  // False (and the escape from then on) when the console refused.
+  bool WriteColorMap(const Colors& now);
   void AppendPenChange(std::string& out, Pen pen);
   void AppendColor(std::string& out, uint32_t value, bool foreground) const;
   void AppendCell(std::string& out, int x, int y, Cell cell, const Colors& now);
@@ -89,6 +101,8 @@ class ScreenRenderer {
   Colors shownRgb_{};                              // truecolor: RGB the cells were sent with
   std::array<std::optional<Rgb8>, 16> palette_{};  // palette mode: by VGA colour
   uint16_t paletteWritten_ = 0;
+  std::function<bool(const ConsoleColorMap&)> writeColorMap_;
+  bool colorMapWritten_ = false;
   Pen pen_;
   bool cursorKnown_ = false;
   int cursorX_ = 0;

@@ -59,6 +59,8 @@ struct GuardState {
   char palette[2][TerminalGuard::kMaxPaletteRestore];
   size_t paletteLength[2] = {0, 0};
   std::atomic<int> paletteIndex{0};
+  ConsoleColorMap colorMap[2];
+  std::atomic<int> colorMapIndex{-1};  // -1: none
   std::atomic<bool> armed{false};
   std::atomic<bool> suspended{false};
   std::atomic<bool> resized{false};
@@ -93,11 +95,13 @@ void Wake() {
   (void)ignored;
 }
 
-// Async-signal-safe: write() and tcsetattr() only.
+// Async-signal-safe: write(), ioctl() and tcsetattr() only.
 void PutTerminalBack() {
   WriteFully(state.fd, state.restore, state.restoreLength);
   int index = state.paletteIndex.load();
   WriteFully(state.fd, state.palette[index], state.paletteLength[index]);
+  const int map = state.colorMapIndex.load();
+  if (map >= 0) WriteConsoleColorMap(state.fd, state.colorMap[map]);
   tcsetattr(state.fd, TCSAFLUSH, &state.saved);
 }
 
@@ -265,6 +269,7 @@ bool TerminalGuard::Arm(int ttyFd, const termios& saved, std::string_view restor
   CopyInto(state.entry, sizeof state.entry, state.entryLength, entry);
   state.paletteLength[0] = state.paletteLength[1] = 0;
   state.paletteIndex.store(0);
+  state.colorMapIndex.store(-1);
   state.suspended.store(false);
   state.resized.store(false);
   state.redraw.store(false);
@@ -310,6 +315,16 @@ bool TerminalGuard::EnterModes(std::string_view entry, std::string_view restore,
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (!written && error) *error = std::string("cannot write to the terminal: ") + std::strerror(writeErrno);
   return written;
+}
+
+void TerminalGuard::SetColorMapRestore(const ConsoleColorMap* map) {
+  if (!map) {
+    state.colorMapIndex.store(-1);
+    return;
+  }
+  const int spare = state.colorMapIndex.load() == 0 ? 1 : 0;
+  state.colorMap[spare] = *map;
+  state.colorMapIndex.store(spare);
 }
 
 bool TerminalGuard::SetPaletteRestore(std::string_view bytes) {

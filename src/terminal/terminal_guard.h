@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "terminal/console_color_map.h"
 #include "terminal/terminal_modes.h"
 
 namespace term {
@@ -54,6 +55,10 @@ class TerminalGuard {
   // thread; a handler running at the same time sees the old or the new
   // part, never a mix. False (and nothing changed) when it is too long.
   bool SetPaletteRestore(std::string_view bytes);
+  // The Linux console's colour map a way out writes back after the palette
+  // part, or (nullptr) none. Call it from the main thread, like
+  // SetPaletteRestore.
+  void SetColorMapRestore(const ConsoleColorMap* map);
 
   // The normal end: writes the restore string, puts the saved settings
   // back and disarms.

@@ -8,13 +8,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "terminal/console_color_map.h"
+
 namespace term {
 
 namespace {
-
-// KDGKBTYPE from <linux/kd.h>; spelled out so the file builds everywhere.
-// Elsewhere the ioctl simply fails, which is the right answer there.
-constexpr unsigned long kKdGetKeyboardType = 0x4B33;
 
 void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
@@ -83,7 +81,7 @@ Tty::~Tty() {
 
 bool Tty::IsLinuxConsole() const {
   char type = 0;
-  return ioctl(fd_, kKdGetKeyboardType, &type) == 0;
+  return CallConsoleIoctl(fd_, kGetKeyboardType, &type) == 0;
 }
 
 bool Tty::GetSize(int& cols, int& rows) const {

@@ -63,6 +63,24 @@ void TtyTerminal::SetPaletteRestoreParts(const std::array<std::string, 16>& byVg
   CoverWrittenPalette();
 }
 
+void TtyTerminal::UseConsoleColorMap(const ConsoleColorMap& start) {
+  startColorMap_ = start;
+  renderer_.WriteColorMapThrough([this](const ConsoleColorMap& map) {
+    // The guard covers the map before the console is told it.
+    const bool covered = colorMapCovered_;
+    if (!covered) guard_.SetColorMapRestore(&startColorMap_);
+    colorMapCovered_ = true;
+    if (WriteConsoleColorMap(tty_.Fd(), map)) return true;
+    if (!covered) DropColorMapRestore();
+    return false;
+  });
+}
+
+void TtyTerminal::DropColorMapRestore() {
+  guard_.SetColorMapRestore(nullptr);
+  colorMapCovered_ = false;
+}
+
 void TtyTerminal::CoverWrittenPalette() {
   const uint16_t written = renderer_.PaletteWritten();
   if (written == paletteCovered_) return;

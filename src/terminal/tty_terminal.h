@@ -35,6 +35,13 @@ class TtyTerminal : public Terminal {
   // way out that is not Stop the guard sends those of the colours the
   // renderer has set so far, and nothing for the others.
   void SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor);
+  // Palette mode on the Linux console: colours go to the console's colour
+  // map where the console permits it (the escape where not), and once the
+  // map was written a way out that is not Stop writes start back.
+  void UseConsoleColorMap(const ConsoleColorMap& start);
+  // The colour map is no longer to be put back: the normal end wrote the
+  // one it keeps.
+  void DropColorMapRestore();
 
   ScreenRenderer& Renderer() { return renderer_; }
   ScreenBuffer& Screen() override { return screen_; }
@@ -57,6 +64,8 @@ class TtyTerminal : public Terminal {
   std::deque<TerminalEvent> ready_;
   std::array<std::string, 16> paletteRestoreParts_;
   uint16_t paletteCovered_ = 0;
+  ConsoleColorMap startColorMap_{};
+  bool colorMapCovered_ = false;
   bool takenOver_ = false;
   bool closed_ = false;
 };

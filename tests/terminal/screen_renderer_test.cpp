@@ -461,6 +461,58 @@ TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
   EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
 }
 
+TEST(ConsoleColorMapRenderer, ChangesGoToTheMapInAnsiOrderAndNotAsEscapes) {
+  Rig rig(Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole});
+  std::vector<ConsoleColorMap> maps;
+  rig.renderer.WriteColorMapThrough([&](const ConsoleColorMap& map) {
+    maps.push_back(map);
+    return true;
+  });
+  for (int k = 0; k < 16; ++k) rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_TRUE(maps.empty()) << "nothing changed, nothing written";
+  rig.colors.rgb[1] = Rgb8{1, 2, 3};  // VGA blue, ANSI 4
+  const std::string out = rig.Flush();
+  EXPECT_EQ(out.find("\x1b]P"), std::string::npos);
+  ASSERT_EQ(maps.size(), 1u);
+  for (int n = 0; n < 16; ++n) {
+    const Rgb8 expected = rig.colors.rgb[static_cast<size_t>(AnsiToVga(n))];
+    EXPECT_EQ((Rgb8{maps[0][3 * n], maps[0][3 * n + 1], maps[0][3 * n + 2]}), expected) << "ANSI " << n;
+  }
+  EXPECT_EQ(maps[0][12], 1);
+  EXPECT_TRUE(rig.renderer.ColorMapWritten());
+  EXPECT_EQ(rig.renderer.PaletteWritten(), 0);
+  // Put back on a suspend: the whole map goes again.
+  rig.renderer.ForgetTerminalPalette();
+  rig.Flush();
+  EXPECT_EQ(maps.size(), 2u);
+}
+
+TEST(ConsoleColorMapRenderer, ARefusedMapFallsBackToTheEscapeForGood) {
+  Rig rig(Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole});
+  int attempts = 0;
+  rig.renderer.WriteColorMapThrough([&](const ConsoleColorMap&) {
+    ++attempts;
+    return false;
+  });
+  for (int k = 0; k < 16; ++k) {
+    rig.terminal.palette[static_cast<size_t>(VgaToAnsi(k))] = rig.colors.rgb[static_cast<size_t>(k)];
+    rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
+  }
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.colors.rgb[1] = Rgb8{1, 2, 3};
+  EXPECT_NE(rig.Flush().find("\x1b]P4010203"), std::string::npos);
+  rig.colors.rgb[2] = Rgb8{4, 5, 6};
+  EXPECT_NE(rig.Flush().find("\x1b]P2040506"), std::string::npos);
+  EXPECT_EQ(attempts, 1);
+  EXPECT_FALSE(rig.renderer.WritesColorMap());
+  EXPECT_FALSE(rig.renderer.ColorMapWritten());
+  EXPECT_EQ(rig.renderer.PaletteWritten(), (1 << 1) | (1 << 2));
+  rig.ExpectTerminalShowsScreen();
+}
+
 TEST(PaletteRenderer, AssumeTerminalShowsRejectsAColourOutsideTheSixteen) {
   FakeColors colors;
   ScreenRenderer renderer(ColorMode::Palette, PaletteProtocol::Osc4, colors);

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/fake_console.h"
 #include "support/pty_pair.h"
 #include "terminal/tty.h"
 
@@ -271,6 +272,27 @@ TEST_F(GuardInProcessTest, RestoreWritesTheStringOnceAndPutsTheModesBack) {
 
   guard_.Restore();
   EXPECT_EQ(pty_.ReadFromSlave("?", 100ms), "");
+}
+
+TEST_F(GuardInProcessTest, RestoreWritesTheConsoleColourMapLast) {
+  testing_support::FakeConsole console;
+  term::ConsoleColorMap start{};
+  for (size_t i = 0; i < start.size(); ++i) start[i] = static_cast<uint8_t>(i * 5);
+  term::ConsoleColorMap other{};
+  guard_.SetColorMapRestore(&other);
+  guard_.SetColorMapRestore(&start);
+  guard_.Restore();
+  ASSERT_EQ(console.writes.size(), 1u);
+  EXPECT_EQ(console.writes[0], start);
+}
+
+TEST_F(GuardInProcessTest, NoColourMapIsWrittenWhenNoneWasSetOrItWasDropped) {
+  testing_support::FakeConsole console;
+  term::ConsoleColorMap start{};
+  guard_.SetColorMapRestore(&start);
+  guard_.SetColorMapRestore(nullptr);
+  guard_.Restore();
+  EXPECT_TRUE(console.writes.empty());
 }
 
 TEST_F(GuardInProcessTest, OnlyOneGuardCanBeArmed) {

@@ -1,0 +1,86 @@
+#include "terminal/tty_terminal.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_console.h"
+#include "support/pty_pair.h"
+#include "terminal/emulated_terminal.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using term::ConsoleColorMap;
+using term::testing::FakeColors;
+using testing_support::FakeConsole;
+using testing_support::PtyPair;
+
+TEST(TtyTerminalOnTheConsole, ColoursGoToTheMapAndAWayOutPutsTheStartMapBack) {
+  FakeConsole console;
+  for (size_t i = 0; i < console.map.size(); ++i) console.map[i] = static_cast<uint8_t>(i);
+  const ConsoleColorMap start = console.map;
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false);
+  ASSERT_TRUE(tty && tty->IsLinuxConsole());
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, term::ColorMode::Palette, term::PaletteProtocol::LinuxConsole, colors);
+  std::string error;
+  ASSERT_TRUE(terminal.TakeOver(&error)) << error;
+  ASSERT_TRUE(terminal.Start(&error)) << error;
+  for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, colors.rgb[static_cast<size_t>(k)]);
+  terminal.UseConsoleColorMap(start);
+  terminal.Flush();
+  EXPECT_TRUE(console.writes.empty()) << "nothing changed yet";
+  colors.rgb[1] = {1, 2, 3};
+  terminal.Flush();
+  ASSERT_EQ(console.writes.size(), 1u);
+  EXPECT_EQ(console.map[12], 1);
+  // An end that does not drop the map's restore (every way out but the
+  // normal end, which writes the map it keeps) writes the start map back.
+  terminal.Stop({});
+  ASSERT_EQ(console.writes.size(), 2u);
+  EXPECT_EQ(console.map, start);
+}
+
+TEST(TtyTerminalOnTheConsole, ADroppedRestoreLeavesTheMapTheEndWrote) {
+  FakeConsole console;
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false);
+  ASSERT_TRUE(tty);
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, term::ColorMode::Palette, term::PaletteProtocol::LinuxConsole, colors);
+  std::string error;
+  ASSERT_TRUE(terminal.Start(&error)) << error;
+  for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, colors.rgb[static_cast<size_t>(k)]);
+  terminal.UseConsoleColorMap(ConsoleColorMap{});
+  colors.rgb[1] = {1, 2, 3};
+  terminal.Flush();
+  ASSERT_EQ(console.writes.size(), 1u);
+  const ConsoleColorMap retained = console.map;
+  terminal.DropColorMapRestore();
+  terminal.Stop({});
+  EXPECT_EQ(console.writes.size(), 1u);
+  EXPECT_EQ(console.map, retained);
+}
+
+TEST(TtyTerminalOnTheConsole, WhereTheMapIsRefusedTheEscapeIsUsed) {
+  FakeConsole console;
+  console.refuseWrites = true;
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false);
+  ASSERT_TRUE(tty);
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, term::ColorMode::Palette, term::PaletteProtocol::LinuxConsole, colors);
+  std::string error;
+  ASSERT_TRUE(terminal.Start(&error)) << error;
+  for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, colors.rgb[static_cast<size_t>(k)]);
+  terminal.UseConsoleColorMap(ConsoleColorMap{});
+  colors.rgb[1] = {1, 2, 3};
+  terminal.Flush();
+  const std::string set = pty.ReadFromSlave("\x1b]P4010203", 2s);
+  EXPECT_NE(set.find("\x1b]P4010203"), std::string::npos);
+  EXPECT_TRUE(terminal.Renderer().PaletteWritten() & (1 << 1));
+  terminal.Stop({});
+  EXPECT_TRUE(console.writes.empty());
+}
+
+}  // namespace
