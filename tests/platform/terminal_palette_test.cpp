@@ -217,6 +217,19 @@ TEST_F(QueryTest, ReadsTheAnswersUntilTheSentinel) {
   EXPECT_TRUE(after.c_lflag & ICANON);
 }
 
+TEST_F(QueryTest, AnswersThatFollowTheDa1AnswerStillCountAndAllSixteenEndTheWait) {
+  // GNU screen: its own DA1 answer at once, the colours of the terminal
+  // outside after it.
+  std::string colours;
+  for (int n = 0; n < 16; ++n) colours += "\x1b]4;" + std::to_string(n) + ";rgb:10/20/30\x1b\\";
+  FakeTerminal terminal(pty_.Master(), {kDa1, colours});
+  const auto start = Clock::now();
+  TerminalPaletteAnswer answer = platform::QueryTerminalPalette(*tty_, 3s);
+  EXPECT_LT(Clock::now() - start, 2s) << "all sixteen are in: nothing more to wait for";
+  for (int n = 0; n < 16; ++n) EXPECT_TRUE(answer.reported[n]) << "index " << n;
+  EXPECT_EQ(answer.leftoverInput, "");
+}
+
 TEST_F(QueryTest, ATerminalThatAnswersNothingCostsTheBoundedWait) {
   auto start = Clock::now();
   TerminalPaletteAnswer answer = platform::QueryTerminalPalette(*tty_);
