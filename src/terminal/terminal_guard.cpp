@@ -176,7 +176,7 @@ void AtExit() {
 
 bool CopyInto(char* buffer, size_t capacity, size_t& length, std::string_view text) {
   if (text.size() > capacity) return false;
-  std::memcpy(buffer, text.data(), text.size());
+  if (!text.empty()) std::memcpy(buffer, text.data(), text.size());
   length = text.size();
   return true;
 }
