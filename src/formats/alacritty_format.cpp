@@ -60,25 +60,22 @@ bool ReadToml(std::string_view content, ThemePalette& palette, ReadError& error)
 }
 
 bool ReadYaml(std::string_view content, ThemePalette& palette, ReadError& error) {
-  const auto root = ParseYaml(content, error);
-  if (!root) return false;
+  YamlDocument document;
+  if (!document.Load(content, error)) return false;
+  const yaml_node_t* colors = document.Find(document.Root(), "colors");
   ColorsSeen seen;
-  try {
-    const YAML::Node colors = (*root)["colors"];
-    for (int g = 0; g < 2 && colors && colors.IsMap(); ++g) {
-      const YAML::Node group = colors[kGroups[g]];
-      for (int k = 0; k < 8 && group && group.IsMap(); ++k) {
-        const YAML::Node value = group[kKeys[k]];
-        if (!value) continue;
-        const auto rgb = value.IsScalar() ? ParseValue(value.Scalar()) : std::nullopt;
-        if (!rgb)
-          return Fail(error, value.Mark().line + 1,
-                      std::string("colors.") + kGroups[g] + "." + kKeys[k] + " is not a colour \"0xrrggbb\"");
-        seen.Set(palette, g * 8 + k, *rgb);
-      }
+  for (int g = 0; g < 2; ++g) {
+    const yaml_node_t* group = document.Find(colors, kGroups[g]);
+    for (int k = 0; k < 8; ++k) {
+      const yaml_node_t* value = document.Find(group, kKeys[k]);
+      if (!value) continue;
+      const auto text = YamlDocument::Scalar(value);
+      const auto rgb = text ? ParseValue(*text) : std::nullopt;
+      if (!rgb)
+        return Fail(error, YamlDocument::Line(value),
+                    std::string("colors.") + kGroups[g] + "." + kKeys[k] + " is not a colour \"0xrrggbb\"");
+      seen.Set(palette, g * 8 + k, *rgb);
     }
-  } catch (const YAML::Exception& e) {
-    return Fail(error, e.mark.line + 1, "YAML: " + e.msg);
   }
   return seen.CheckAll(error);
 }

@@ -31,22 +31,21 @@ int RecogniseBaseScheme(std::string_view content, int lastBase) {
 }
 
 bool ReadBaseScheme(std::string_view content, const BaseMapping& mapping, ThemePalette& palette, ReadError& error) {
-  const auto root = ParseYaml(content, error);
-  if (!root) return false;
-  if (!root->IsMap()) return Fail(error, 0, "a YAML mapping of base00 ... colours wanted");
-  YAML::Node colors = *root;
-  try {
-    if (const YAML::Node nested = (*root)["palette"]; nested && nested.IsMap()) colors = nested;
-  } catch (const YAML::Exception& e) {
-    return Fail(error, e.mark.line + 1, "YAML: " + e.msg);
-  }
+  YamlDocument document;
+  if (!document.Load(content, error)) return false;
+  const yaml_node_t* root = document.Root();
+  if (!YamlDocument::IsMapping(root)) return Fail(error, 0, "a YAML mapping of base00 ... colours wanted");
+  const yaml_node_t* nested = document.Find(root, "palette");
+  const yaml_node_t* colors = YamlDocument::IsMapping(nested) ? nested : root;
   for (std::size_t n = 0; n < 16; ++n) {
     const std::string key = Key(mapping[n]);
-    const auto text = ScalarAt(colors, key.c_str());
-    if (!text) return Fail(error, 0, key + " is missing");
+    const yaml_node_t* value = document.Find(colors, key);
+    if (!value) return Fail(error, 0, key + " is missing");
+    const auto text = YamlDocument::Scalar(value);
+    if (!text) return Fail(error, YamlDocument::Line(value), key + " is not a colour rrggbb");
     const std::string_view digits = StartsWith(*text, "#") ? std::string_view(*text).substr(1) : std::string_view(*text);
     const auto rgb = ParseBareHex(digits);
-    if (!rgb) return Fail(error, 0, key + ": " + Quote(*text) + " is not a colour rrggbb");
+    if (!rgb) return Fail(error, YamlDocument::Line(value), key + ": " + Quote(*text) + " is not a colour rrggbb");
     palette[n] = *rgb;
   }
   return true;

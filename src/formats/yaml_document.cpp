@@ -1,29 +1,42 @@
 #include "formats/yaml_document.h"
 
-#include <string>
-
 #include "formats/text_lines.h"
 
 namespace formats {
 
-std::optional<YAML::Node> ParseYaml(std::string_view content, ReadError& error) {
-  try {
-    return YAML::Load(std::string(content));
-  } catch (const YAML::Exception& e) {
-    Fail(error, e.mark.line >= 0 ? e.mark.line + 1 : 0, "YAML syntax error: " + e.msg);
-    return std::nullopt;
-  }
+YamlDocument::~YamlDocument() {
+  if (loaded_) yaml_document_delete(&document_);
 }
 
-std::optional<std::string> ScalarAt(const YAML::Node& node, const char* key) {
-  try {
-    if (!node.IsMap()) return std::nullopt;
-    const YAML::Node value = node[key];
-    if (!value || !value.IsScalar()) return std::nullopt;
-    return value.Scalar();
-  } catch (const YAML::Exception&) {
-    return std::nullopt;
+bool YamlDocument::Load(std::string_view content, ReadError& error) {
+  yaml_parser_t parser;
+  if (!yaml_parser_initialize(&parser)) return Fail(error, 0, "out of memory for the YAML parser");
+  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+  loaded_ = yaml_parser_load(&parser, &document_) != 0;
+  if (!loaded_) {
+    std::string what = "YAML syntax error: ";
+    what += parser.problem ? parser.problem : "not YAML";
+    if (parser.context) what += std::string(" ") + parser.context;
+    Fail(error, static_cast<int>(parser.problem_mark.line) + 1, what);
   }
+  yaml_parser_delete(&parser);
+  return loaded_;
+}
+
+const yaml_node_t* YamlDocument::Root() { return loaded_ ? yaml_document_get_root_node(&document_) : nullptr; }
+
+const yaml_node_t* YamlDocument::Find(const yaml_node_t* mapping, std::string_view key) {
+  if (!IsMapping(mapping)) return nullptr;
+  for (const yaml_node_pair_t* pair = mapping->data.mapping.pairs.start; pair < mapping->data.mapping.pairs.top; ++pair) {
+    const auto name = Scalar(yaml_document_get_node(&document_, pair->key));
+    if (name && *name == key) return yaml_document_get_node(&document_, pair->value);
+  }
+  return nullptr;
+}
+
+std::optional<std::string> YamlDocument::Scalar(const yaml_node_t* node) {
+  if (!node || node->type != YAML_SCALAR_NODE) return std::nullopt;
+  return std::string(reinterpret_cast<const char*>(node->data.scalar.value), node->data.scalar.length);
 }
 
 }  // namespace formats

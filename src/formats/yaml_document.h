@@ -1,17 +1,39 @@
-// YAML through yaml-cpp, with its errors as a line and words.
+// YAML through libyaml's document loader, with its errors as a line and
+// words. (libyaml, not yaml-cpp: yaml-cpp's archive would start the C++
+// streams and build its tables before main in every run of the program.)
 #pragma once
-#include <optional>
-#include <string_view>
+#include <yaml.h>
 
-#include <yaml-cpp/yaml.h>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "formats/format.h"
 
 namespace formats {
 
-std::optional<YAML::Node> ParseYaml(std::string_view content, ReadError& error);
+class YamlDocument {
+ public:
+  YamlDocument() = default;
+  ~YamlDocument();
+  YamlDocument(const YamlDocument&) = delete;
+  YamlDocument& operator=(const YamlDocument&) = delete;
 
-// The scalar at node[key] as text; empty when it is missing or no scalar.
-std::optional<std::string> ScalarAt(const YAML::Node& node, const char* key);
+  // The first document of the stream; false with the error's line and words.
+  bool Load(std::string_view content, ReadError& error);
+
+  // Null when the stream is empty.
+  const yaml_node_t* Root();
+  // The value of key in a mapping; null when node is no mapping or lacks it.
+  const yaml_node_t* Find(const yaml_node_t* mapping, std::string_view key);
+  // A scalar's text; empty when node is null or no scalar.
+  static std::optional<std::string> Scalar(const yaml_node_t* node);
+  static bool IsMapping(const yaml_node_t* node) { return node && node->type == YAML_MAPPING_NODE; }
+  static int Line(const yaml_node_t* node) { return node ? static_cast<int>(node->start_mark.line) + 1 : 0; }
+
+ private:
+  yaml_document_t document_{};
+  bool loaded_ = false;
+};
 
 }  // namespace formats

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "startup/format_commands.h"
 #include "terminal/visible_text.h"
 
 namespace {
@@ -24,6 +25,12 @@ const std::vector<OptionCommand>& OptionCommands() {
   static const std::vector<OptionCommand> commands = {
       {"--help", "", "show this text", RunHelp},
       {"--version", "", "show the version", RunVersion},
+      {"--apply", "FILE [--from FORMAT] [--scheme NAME] [--all-terminals]",
+       "apply a palette of any format to this terminal (and all of yours)", RunApplyCommand},
+      {"--convert", "FILE --to FORMAT [--from FORMAT] [--scheme NAME] [-o OUT] [--force]",
+       "convert a palette between formats; no terminal needed", RunConvertCommand},
+      {"--export", "FORMAT [-o OUT] [--force]", "this terminal's current sixteen colours", RunExportCommand},
+      {"--formats", "", "the formats, and what each reads and writes", RunFormatsCommand},
   };
   return commands;
 }

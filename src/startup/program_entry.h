@@ -1,8 +1,12 @@
 // The program's entry: start-up checks, the start directory, and the choice
 // between applying one palette file and the interactive run.
 #pragma once
+#include <array>
 #include <string>
 #include <vector>
+
+#include "platform/terminal_palette.h"
+#include "terminal/color_resolver.h"
 
 // What the entry needs from the machine it runs on beyond the installed VGA,
 // DOS and console; main supplies the real terminal, tests a stand-in.
@@ -13,6 +17,20 @@ class ProgramHost {
   virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
   // The editor, from capturing the palette to giving the screen back.
   virtual int RunInteractive() = 0;
+  // Sends sixteen colours (ANSI order) to the terminal as they are; with
+  // allTerminals also to the user's other terminals, counting them.
+  virtual bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
+                                    int* othersReached, std::string* error) {
+    (void)byAnsi, (void)allTerminals, (void)othersReached;
+    if (error) *error = "no terminal to send colours to";
+    return false;
+  }
+  // The terminal's sixteen colours as it reports them.
+  virtual bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) {
+    (void)answer;
+    if (error) *error = "no terminal to ask for its colours";
+    return false;
+  }
 };
 
 constexpr int kExitOk = 0;

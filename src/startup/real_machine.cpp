@@ -8,6 +8,7 @@
 #include "framework/screen.h"
 #include "platform/console_palette.h"
 #include "platform/keyboard_flags.h"
+#include "platform/other_terminals.h"
 #include "platform/palette_at_exit.h"
 #include "platform/terminal_palette.h"
 #include "startup/interactive_run.h"
@@ -48,6 +49,32 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
+  return true;
+}
+
+bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
+                                       int* othersReached, std::string* error) {
+  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
+  if (!tty) return false;
+  if (!platform::SendPalette(*tty, platform::ProtocolFor(*tty), byAnsi)) {
+    if (error) *error = "cannot write to the terminal";
+    return false;
+  }
+  if (!allTerminals) return true;
+  // The others are pseudo-terminals, never the Linux console.
+  std::string sequences;
+  for (int n = 0; n < 16; ++n)
+    sequences += term::EncodePaletteSet(term::PaletteProtocol::Osc4, n, byAnsi[static_cast<size_t>(n)]);
+  platform::OtherTerminalsResult result;
+  if (!platform::WriteToOtherTerminals(sequences, tty->Fd(), result, error)) return false;
+  if (othersReached) *othersReached = result.reached;
+  return true;
+}
+
+bool RealMachine::ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) {
+  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
+  if (!tty) return false;
+  answer = platform::ReadStartPalette(*tty);
   return true;
 }
 

@@ -17,6 +17,9 @@ class RealMachine : public ProgramHost {
 
   bool ApplyPaletteToTerminal(std::string* error) override;
   int RunInteractive() override;
+  bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
+                            std::string* error) override;
+  bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) override;
 
  private:
   vga::Vga vga_;

@@ -1,0 +1,143 @@
+#include "startup/theme_files.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <string_view>
+
+#include "formats/format_table.h"
+#include "formats/x_color_names.h"
+#include "platform/host_files.h"
+#include "startup/option_commands.h"
+#include "startup/program_entry.h"
+#include "terminal/visible_text.h"
+
+namespace {
+
+constexpr const char* kRgbTxt[] = {"/usr/share/X11/rgb.txt", "/etc/X11/rgb.txt"};
+
+std::string Shown(const std::string& operand) {
+  return operand == "-" ? "(standard input)" : term::VisibleText(operand);
+}
+
+bool Refuse(const std::string& operand, const std::string& what, int* exitCode) {
+  std::fprintf(stderr, "kelvaro: %s: %s\n", Shown(operand).c_str(), term::VisibleText(what).c_str());
+  *exitCode = kExitFailed;
+  return false;
+}
+
+bool ReadStandardInput(std::string& content, std::string* error) {
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      *error = platform::DescribeHostError(errno);
+      return false;
+    }
+    if (n == 0) return true;
+    content.append(buffer, static_cast<size_t>(n));
+    if (content.size() > kMaxThemeBytes) {
+      *error = "too large (more than " + std::to_string(kMaxThemeBytes) + " bytes)";
+      return false;
+    }
+  }
+}
+
+
+std::string Candidates(const std::vector<const formats::Format*>& found) {
+  std::string names;
+  for (size_t i = 0; i < found.size(); ++i) names += (i ? (i + 1 == found.size() ? " or " : ", ") : "") + std::string(found[i]->name);
+  return names;
+}
+
+}  // namespace
+
+const formats::Format* WritableFormat(const char* command, const std::string& name, int* exitCode) {
+  const formats::Format* format = formats::FindFormat(name);
+  if (!format) {
+    *exitCode = UsageError(std::string(command) + ": unknown format '" + term::VisibleText(name) + "' (see --formats)");
+    return nullptr;
+  }
+  if (!format->write) {
+    *exitCode = UsageError(std::string(command) + ": the format " + name + " can be read but not written");
+    return nullptr;
+  }
+  return format;
+}
+
+const formats::Format* ReadableFormat(const char* command, const std::string& name, int* exitCode) {
+  const formats::Format* format = formats::FindFormat(name);
+  if (!format) {
+    *exitCode = UsageError(std::string(command) + ": unknown format '" + term::VisibleText(name) + "' (see --formats)");
+    return nullptr;
+  }
+  if (!format->read) {
+    *exitCode = UsageError(std::string(command) + ": the format " + name + " can be written but not read");
+    return nullptr;
+  }
+  return format;
+}
+
+bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode) {
+  std::string content, error;
+  const bool read = request.operand == "-" ? ReadStandardInput(content, &error)
+                                           : platform::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
+  if (!read) return Refuse(request.operand, error, exitCode);
+
+  const formats::Format* format = nullptr;
+  if (!request.from.empty()) {
+    format = formats::FindFormat(request.from);
+  } else {
+    const std::string_view name = request.operand == "-" ? std::string_view() : std::string_view(request.operand);
+    const auto found = formats::DetectFormats(content, name);
+    if (found.empty())
+      return Refuse(request.operand, "not a palette in any format Kelvaro knows (see --formats); name one with --from",
+                    exitCode);
+    if (found.size() > 1)
+      return Refuse(request.operand, "could be " + Candidates(found) + "; say which with --from", exitCode);
+    format = found[0];
+  }
+
+  formats::ReadOptions options;
+  options.scheme = request.scheme;
+  std::shared_ptr<formats::XColorNames> names;
+  options.lookUpColorName = [&names](std::string_view name, formats::Rgb& rgb) {
+    if (!names) {
+      std::string text, ignored;
+      for (const char* path : kRgbTxt)
+        if (platform::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
+      names = std::make_shared<formats::XColorNames>(text);
+    }
+    return names->LookUp(name, rgb);
+  };
+  if (access(kRgbTxt[0], R_OK) != 0 && access(kRgbTxt[1], R_OK) != 0) options.lookUpColorName = nullptr;
+
+  formats::ReadError why;
+  if (!formats::ReadPalette(*format, content, options, palette, why)) {
+    const std::string where = why.line > 0 ? "line " + std::to_string(why.line) + ": " : "";
+    return Refuse(request.operand, std::string(format->name) + ": " + where + why.what, exitCode);
+  }
+  return true;
+}
+
+bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
+                      int* exitCode) {
+  if (!outPath.empty()) {
+    std::string error;
+    if (!platform::ReplaceHostFile(outPath, bytes, mayReplace, &error)) return Refuse(outPath, error, exitCode);
+    return true;
+  }
+  if (binary && isatty(STDOUT_FILENO)) {
+    *exitCode = UsageError("a palette file is binary: give -o FILE or redirect standard output");
+    return false;
+  }
+  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
+    std::fprintf(stderr, "kelvaro: cannot write standard output: %s\n", platform::DescribeHostError(errno).c_str());
+    *exitCode = kExitFailed;
+    return false;
+  }
+  return true;
+}

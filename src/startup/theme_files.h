@@ -1,0 +1,31 @@
+// Palettes of other programs' formats from a file or standard input, and
+// out to a file or standard output, for the format commands. Every failure
+// is one line on standard error naming the file.
+#pragma once
+#include <string>
+
+#include "formats/format.h"
+
+// A theme file larger than this is refused rather than read.
+constexpr std::size_t kMaxThemeBytes = 1 << 20;
+
+struct ThemeRequest {
+  std::string operand;  // a host path, or "-" for standard input
+  std::string from;     // the format named by --from; empty finds it from the content
+  std::string scheme;   // --scheme
+};
+
+// Reads and parses the theme; false (having said why) on any fault, and
+// *exitCode is then the code to end with.
+bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode);
+
+// The named writable format; null (having said why as a usage error) else.
+const formats::Format* WritableFormat(const char* command, const std::string& name, int* exitCode);
+// The named readable format; null (having said why as a usage error) else.
+const formats::Format* ReadableFormat(const char* command, const std::string& name, int* exitCode);
+
+// Writes bytes to outPath through the safe replace (an existing file only
+// with mayReplace), or to standard output when outPath is empty. Binary
+// bytes are not written to a terminal.
+bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
+                      int* exitCode);
