@@ -1,0 +1,285 @@
+// The format commands of the built program: --convert without a terminal,
+// --apply and --export on a terminal in a pty, --formats, and bad input of
+// every kind refused with one line and nothing applied or written.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/program_in_pty.h"
+#include "support/run_command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testing_support::CommandResult;
+using testing_support::ParsePaletteChanges;
+using testing_support::ProgramExit;
+using testing_support::ProgramInPty;
+using testing_support::ProgramOptions;
+using testing_support::RunCommand;
+using testing_support::TempDir;
+using testing_support::XtermPalette;
+
+// Colour n of the sample theme: 8-bit values that 6 bits cannot hold.
+std::string SampleHex(int n) {
+  char buf[8];
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x", n * 16 + 1, 255 - n * 3, n * 7 + 2);
+  return buf;
+}
+
+std::string KittyTheme() {
+  std::string out = "## name: sample\nforeground #ffffff\n";
+  for (int n = 0; n < 16; ++n) out += "color" + std::to_string(n) + " #" + SampleHex(n) + "\n";
+  return out;
+}
+
+std::string FootTheme() {
+  std::string out = "[colors]\n";
+  for (int n = 0; n < 8; ++n) out += "regular" + std::to_string(n) + "=" + SampleHex(n) + "\n";
+  for (int n = 0; n < 8; ++n) out += "bright" + std::to_string(n) + "=" + SampleHex(8 + n) + "\n";
+  return out;
+}
+
+// The kitty lines "colorN #rrggbb" of a text, in order.
+std::vector<std::string> KittyColours(const std::string& text) {
+  std::vector<std::string> colours;
+  for (int n = 0; n < 16; ++n) {
+    const std::string key = "\ncolor" + std::to_string(n) + " #";
+    const size_t at = text.find(key);
+    colours.push_back(at == std::string::npos ? "" : text.substr(at + key.size(), 6));
+  }
+  return colours;
+}
+
+TEST(ConvertCommand, NeedsNoTerminalAndKeepsEveryEightBitValue) {
+  TempDir dir;
+  dir.Write("theme.ini", FootTheme());
+  const CommandResult r = RunCommand({"--convert", (dir.Path() / "theme.ini").string(), "--to", "kitty"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  const auto colours = KittyColours("\n" + r.out);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(colours[static_cast<size_t>(n)], SampleHex(n)) << n;
+}
+
+TEST(ConvertCommand, ReadsStandardInputAndTakesFromAndEqualsForms) {
+  const CommandResult r = RunCommand({"--convert", "-", "--to=foot", "--from=kitty"}, KittyTheme());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("regular3=" + SampleHex(3) + "\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("bright7=" + SampleHex(15) + "\n"), std::string::npos) << r.out;
+}
+
+TEST(ConvertCommand, OutputFileIsReplacedOnlyWithForce) {
+  TempDir dir;
+  dir.Write("theme.conf", KittyTheme());
+  const std::string in = (dir.Path() / "theme.conf").string(), out = (dir.Path() / "out.pal").string();
+  CommandResult r = RunCommand({"--convert", in, "--to", "pal", "-o", out});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string first = dir.Read("out.pal");
+  ASSERT_EQ(first.size(), 48u);
+  EXPECT_EQ(static_cast<unsigned>(first[3 * 4 + 0]), (0x11u * 63 + 127) / 255) << "ANSI 1 is VGA 4";
+
+  dir.Write("out.pal", "keep me");
+  r = RunCommand({"--convert", in, "--to", "pal", "-o", out});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("use --force"), std::string::npos) << r.err;
+  EXPECT_EQ(dir.Read("out.pal"), "keep me");
+
+  r = RunCommand({"--convert", in, "--to", "pal", "-o", out, "--force"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(dir.Read("out.pal"), first);
+}
+
+TEST(ConvertCommand, PalThroughEveryFormatAndBackIsBitExact) {
+  TempDir dir;
+  std::string pal;
+  for (int i = 0; i < 48; ++i) pal += static_cast<char>((i * 37 + 11) % 64);
+  dir.Write("start.pal", pal);
+  for (const char* format : {"setvtrgb", "linux-boot", "xresources", "kitty", "alacritty", "foot", "wezterm",
+                             "windows-terminal", "iterm2", "konsole", "tilix", "gogh", "gpl"}) {
+    const std::string middle = (dir.Path() / (std::string("middle.") + format)).string();
+    const std::string back = (dir.Path() / (std::string("back-") + format + ".pal")).string();
+    CommandResult r = RunCommand({"--convert", (dir.Path() / "start.pal").string(), "--to", format, "-o", middle});
+    ASSERT_EQ(r.code, 0) << format << ": " << r.err;
+    r = RunCommand({"--convert", middle, "--to", "pal", "-o", back});
+    ASSERT_EQ(r.code, 0) << format << ": " << r.err;
+    EXPECT_EQ(dir.Read(std::string("back-") + format + ".pal"), pal) << format;
+  }
+}
+
+TEST(FormatsCommand, ListsEveryFormatWithWhatItReadsAndWrites) {
+  const CommandResult r = RunCommand({"--formats"});
+  ASSERT_EQ(r.code, 0);
+  for (const char* line : {"\npal                yes   yes", "\nkitty              yes   yes",
+                           "\nwindows-terminal   yes   yes", "\nbase16             yes   -",
+                           "\nbase24             yes   -", "\nsh                 -     yes"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(RunCommand({"--formats", "x"}).code, 2);
+}
+
+TEST(ApplyCommand, SendsTheThemesOwnEightBitValuesAndAsksNothing) {
+  TempDir dir;
+  dir.Write("theme.conf", KittyTheme());
+  ProgramOptions options;
+  options.args = {"--apply", (dir.Path() / "theme.conf").string()};
+  options.workingDir = dir.Path();
+  options.reports = XtermPalette();
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0) << program.Stderr();
+  EXPECT_EQ(program.Stderr(), "");
+  EXPECT_EQ(program.PaletteQueries(), 0);
+  const auto changes = ParsePaletteChanges(program.Output());
+  ASSERT_EQ(changes.size(), 16u);
+  for (int n = 0; n < 16; ++n) {
+    const std::string hex = SampleHex(n);
+    EXPECT_EQ(changes[static_cast<size_t>(n)].index, n);
+    EXPECT_EQ(changes[static_cast<size_t>(n)].spec, "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
+  }
+}
+
+TEST(ApplyCommand, WithoutATerminalIsRefusedAsTheOneArgumentModeIs) {
+  TempDir dir;
+  dir.Write("theme.conf", KittyTheme());
+  const CommandResult r = RunCommand({"--apply", (dir.Path() / "theme.conf").string()});
+  EXPECT_EQ(r.code, 1);
+}
+
+TEST(ExportCommand, WritesTheColoursTheTerminalReports) {
+  ProgramOptions options;
+  options.args = {"--export", "kitty"};
+  options.reports = XtermPalette();
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  ASSERT_EQ(end.code, 0) << program.Stderr();
+  const auto colours = KittyColours(program.Stdout());
+  const char* xterm[16] = {"000000", "cd0000", "00cd00", "cdcd00", "0000ee", "cd00cd", "00cdcd", "e5e5e5",
+                           "7f7f7f", "ff0000", "00ff00", "ffff00", "5c5cff", "ff00ff", "00ffff", "ffffff"};
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(colours[static_cast<size_t>(n)], xterm[n]) << n;
+  EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty()) << "exporting changes no colour";
+}
+
+TEST(ExportCommand, ATerminalThatReportsNothingIsSaidSo) {
+  ProgramOptions options;
+  options.args = {"--export", "kitty"};
+  options.answers = false;
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 1);
+  EXPECT_NE(program.Stderr().find("did not report"), std::string::npos) << program.Stderr();
+  EXPECT_EQ(program.Stdout(), "");
+}
+
+// Bad input of every kind, through --apply on a terminal and --convert with
+// -o: exit 2, one line on standard error naming the file and the fault,
+// nothing applied and no output file made.
+struct BadFile {
+  const char* name;
+  const char* file;       // in the temporary folder
+  std::string content;    // "" with special set: made another way
+  enum Special { None, Fifo, Device, Missing } special = None;
+  const char* words;      // in the message
+};
+
+void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
+
+class BadFiles : public ::testing::TestWithParam<BadFile> {
+ protected:
+  std::string Prepare(const TempDir& dir) {
+    const BadFile& c = GetParam();
+    const std::string path = (dir.Path() / c.file).string();
+    if (c.special == BadFile::Fifo) mkfifo(path.c_str(), 0600);
+    else if (c.special == BadFile::Device) return "/dev/zero";
+    else if (c.special == BadFile::None) dir.Write(c.file, c.content);
+    return path;
+  }
+};
+
+TEST_P(BadFiles, ApplyRefusesWithOneLineAndAppliesNothing) {
+  const BadFile& c = GetParam();
+  TempDir dir;
+  const std::string path = Prepare(dir);
+  ProgramOptions options;
+  options.args = {"--apply", path};
+  options.workingDir = dir.Path();
+  options.reports = XtermPalette();
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited) << "it must not block";
+  EXPECT_EQ(end.code, 2);
+  const std::string err = program.Stderr();
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+  EXPECT_NE(err.find(c.words), std::string::npos) << err;
+  EXPECT_EQ(err.find('\x1b'), std::string::npos) << "nothing from the file reaches the terminal raw";
+  EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty());
+  EXPECT_EQ(program.Output().find('\x1b'), std::string::npos) << "nothing reaches the terminal";
+}
+
+TEST_P(BadFiles, ConvertRefusesAndMakesNoOutputFile) {
+  const BadFile& c = GetParam();
+  TempDir dir;
+  const std::string path = Prepare(dir);
+  const CommandResult r = RunCommand({"--convert", path, "--to", "kitty", "-o", (dir.Path() / "out").string()});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(c.words), std::string::npos) << r.err;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "out"));
+  EXPECT_EQ(r.out, "");
+}
+
+const BadFile kBadFiles[] = {
+    {"SyntaxError", "a.toml", "[colors.normal]\nblack = \"#000\n", BadFile::None, "a.toml: alacritty: line 2: TOML syntax error"},
+    {"ColourMissing", "a.conf", "color0 #000000\ncolor1 #000000\n", BadFile::None, "kitty: colour 2 (green) is missing"},
+    {"NotAColour", "a.ini", "[colors]\nregular0=zzzzzz\n", BadFile::None, "foot: line 2: regular0: \"zzzzzz\" is not a colour"},
+    {"NotUtf8", "a.conf", "color0 #000000\n# \xff\xfe\ncolor1 #000000\n", BadFile::None, "line 2: not UTF-8"},
+    {"TooLarge", "big.conf", std::string(1100000, '#'), BadFile::None, "too large"},
+    {"Fifo", "pipe.conf", "", BadFile::Fifo, "not a regular file"},
+    {"Device", "", "", BadFile::Device, "/dev/zero: not a regular file"},
+    {"Missing", "gone.conf", "", BadFile::Missing, "gone.conf: not found"},
+    {"UnknownContent", "a.txt", "hello\n", BadFile::None, "not a palette in any format"},
+    {"Ambiguous", "a.json", "{ \"palette\": [], \"brightBlack\": 1, \"brightPurple\": 2 }", BadFile::None,
+     "could be windows-terminal or tilix; say which with --from"},
+    {"EscapesInTheFile", "a.conf", "color0 \x1b[31m\n", BadFile::None, "\\e[31m"},
+    {"EscapesInTheName", "a\x1b]0;x\x07.conf", "hello\n", BadFile::None, "a\\e]0;x\\x07.conf"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadFiles, ::testing::ValuesIn(kBadFiles),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct BadUsage {
+  const char* name;
+  std::vector<std::string> args;
+  const char* words;
+};
+
+void PrintTo(const BadUsage& c, std::ostream* os) { *os << c.name; }
+
+class BadUsages : public ::testing::TestWithParam<BadUsage> {};
+
+TEST_P(BadUsages, ExitTwoWithAUsageLine) {
+  const CommandResult r = RunCommand(GetParam().args);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find(GetParam().words), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("Try 'kelvaro --help'"), std::string::npos) << r.err;
+}
+
+const BadUsage kBadUsages[] = {
+    {"ConvertWithoutTo", {"--convert", "x"}, "--convert needs --to FORMAT"},
+    {"ConvertWithoutFile", {"--convert", "--to", "kitty"}, "needs a FILE"},
+    {"UnknownFormat", {"--convert", "x", "--to", "nosuch"}, "unknown format 'nosuch'"},
+    {"ReadOnlyTarget", {"--convert", "x", "--to", "base16"}, "base16 can be read but not written"},
+    {"WriteOnlySource", {"--convert", "x", "--to", "kitty", "--from", "sh"}, "sh can be written but not read"},
+    {"UnknownOption", {"--apply", "x", "--everywhere"}, "unrecognized option '--everywhere'"},
+    {"MissingValue", {"--convert", "x", "-o"}, "option '-o' needs a value"},
+    {"TwoFiles", {"--apply", "x", "y"}, "takes one FILE"},
+    {"ExportWithoutFormat", {"--export"}, "--export needs a FORMAT"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, BadUsages, ::testing::ValuesIn(kBadUsages),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
