@@ -64,11 +64,11 @@ void CheckNames(const std::string& name) {
   const std::string ownExtension = ForceExtension(name, name);
   FUZZ_CHECK(ownExtension.size() <= kMaxName);
 
-  // The one-argument mode: the name with its extension, cut to 79, loaded
-  // from wherever it points.
-  std::string argument = forced.substr(0, 79);
+  // The one-argument mode: a DOS name with its extension, loaded from
+  // wherever it points; a longer one is refused before anything is read.
+  if (forced.size() > 79) return;
   PaletteLoadError why = PaletteLoadError::None;
-  Load(argument, why);
+  Load(forced, why);
 }
 
 }  // namespace

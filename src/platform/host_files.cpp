@@ -179,6 +179,8 @@ bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool m
     exists = true;
     if (!S_ISREG(old.st_mode)) return Fail(error, kNotARegularFile);
     if (!mayReplace) return Fail(error, "exists; use --force");
+    // A rename would replace even a file we may not write.
+    if (access(hostPath.c_str(), W_OK) != 0) return FailErrno(error, errno);
     // A link is followed: the file it names is the one replaced.
     char real[PATH_MAX];
     if (realpath(hostPath.c_str(), real)) target = real;

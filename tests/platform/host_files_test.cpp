@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -65,6 +66,29 @@ TEST(ReplaceHostFileTest, WithoutLeaveToReplaceAnExistingFileIsRefused) {
   EXPECT_EQ(dir.Read("new"), "fresh");
   EXPECT_TRUE(platform::ReplaceHostFile(dir.Str() + "/old", "new", true, &error)) << error;
   EXPECT_EQ(dir.Read("old"), "new");
+}
+
+// A user may rename over a file of his that he may not write; a save may not.
+TEST(ReplaceHostFileTest, AFileTheUserMayNotWriteIsRefused) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as another user";
+  TempDir dir;
+  const auto p = dir.Write("mine", "keep");
+  ASSERT_EQ(chmod(p.c_str(), 0444), 0);
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  ASSERT_EQ(chown(p.c_str(), 65534, 65534), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    std::string error;
+    const bool replaced = platform::ReplaceHostFile(p.string(), "new", true, &error);
+    _exit(!replaced && error == "permission denied" ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(dir.Read("mine"), "keep");
 }
 
 TEST(ReplaceHostFileTest, RefusesWhatIsNoRegularFileAndAMissingFolder) {
