@@ -38,6 +38,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Answers and leftovers come from the bytes, never from thin air.
   FUZZ_CHECK(answer.leftoverInput.size() <= size);
 
+  // The bytes arrive in reads cut anywhere: the answer is the same.
+  if (size > 1) {
+    const size_t cut = data[0] % size;
+    platform::StartupReplyParser parser;
+    parser.Feed(bytes.substr(0, cut));
+    parser.Feed(bytes.substr(cut));
+    parser.Finish();
+    const platform::TerminalPaletteAnswer split = parser.Take();
+    FUZZ_CHECK(split.reported == answer.reported && split.reply == answer.reply);
+    FUZZ_CHECK(split.modes == answer.modes && split.sentinelSeen == answer.sentinelSeen);
+    FUZZ_CHECK(split.leftoverInput == answer.leftoverInput);
+  }
+
   // What puts the colours back must read as the same answers, index by index:
   // a reply text that leaked into a neighbour or broke the sequence would not.
   const std::string restore =

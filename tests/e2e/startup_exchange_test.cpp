@@ -160,23 +160,31 @@ struct FirstFrame {
   Clock::duration cpu;
 };
 
-// Starts the editor on a terminal that never answers, with or without a
-// stream of mouse reports going on for 6 s; when and at what CPU cost the
-// first frame came.
-std::optional<FirstFrame> FirstFrameOfASilentTerminal(bool flood) {
+enum class Input {
+  None,
+  Flood,    // mouse reports as fast as the program takes them
+  Trickle,  // one mouse report every 5 ms: never much, never a pause
+};
+
+// Starts the editor on a terminal that never answers, with input going on
+// for 6 s as `input` says; when and at what CPU cost the first frame came.
+std::optional<FirstFrame> FirstFrameOfASilentTerminal(Input input) {
   TempDir dir;
   ProgramOptions options = Options(dir, Display::Palette, {}, Replies::Xterm);
   options.answers = false;
   ProgramInPty program(options);
   std::atomic<bool> stop{false};
   std::thread feeder;
-  if (flood) {
+  if (input != Input::None) {
     feeder = std::thread([&] {
       std::string reports;
-      for (int i = 0; i < 64; ++i) reports += "\x1b[<35;" + std::to_string(10 + i % 50) + ";7M";
+      for (int i = 0; i < (input == Input::Flood ? 64 : 1); ++i)
+        reports += "\x1b[<35;" + std::to_string(10 + i % 50) + ";7M";
       const auto until = Clock::now() + 6s;
-      while (!stop && Clock::now() < until)
+      while (!stop && Clock::now() < until) {
         if (!program.SendKeys(reports)) return;
+        if (input == Input::Trickle) std::this_thread::sleep_for(5ms);
+      }
     });
   }
   const auto at = program.WaitForOutput(kFirstFrame, 10s);
@@ -191,17 +199,23 @@ std::optional<FirstFrame> FirstFrameOfASilentTerminal(bool flood) {
 }
 
 TEST(StartupWait, ContinuousInputFromASilentTerminalCostsNoMoreThanSilence) {
-  const auto quiet = FirstFrameOfASilentTerminal(false);
-  const auto flooded = FirstFrameOfASilentTerminal(true);
-  ASSERT_TRUE(quiet && flooded) << "no first frame";
-  const auto ms = [](Clock::duration d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
-  std::printf("first frame: silent %lld ms (CPU %lld ms); with continuous input %lld ms (CPU %lld ms)\n",
-              static_cast<long long>(ms(quiet->after)), static_cast<long long>(ms(quiet->cpu)),
-              static_cast<long long>(ms(flooded->after)), static_cast<long long>(ms(flooded->cpu)));
+  const auto quiet = FirstFrameOfASilentTerminal(Input::None);
+  const auto flooded = FirstFrameOfASilentTerminal(Input::Flood);
+  const auto trickled = FirstFrameOfASilentTerminal(Input::Trickle);
+  ASSERT_TRUE(quiet && flooded && trickled) << "no first frame";
+  const auto ms = [](Clock::duration d) {
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(d).count());
+  };
+  std::printf("first frame from a silent terminal: no input %lld ms (CPU %lld ms); a flood of input %lld ms "
+              "(CPU %lld ms); a trickle %lld ms (CPU %lld ms)\n",
+              ms(quiet->after), ms(quiet->cpu), ms(flooded->after), ms(flooded->cpu), ms(trickled->after),
+              ms(trickled->cpu));
   // The same 200 ms bound, with slack for a loaded or sanitized build.
-  EXPECT_LT(flooded->after - quiet->after, 400ms);
-  EXPECT_LT(flooded->after, 1500ms);
-  EXPECT_LT(flooded->cpu, 500ms);
+  for (const FirstFrame& busy : {*flooded, *trickled}) {
+    EXPECT_LT(busy.after - quiet->after, 400ms) << ms(busy.after) << " ms";
+    EXPECT_LT(busy.after, 1500ms) << ms(busy.after) << " ms";
+    EXPECT_LT(busy.cpu, 500ms) << ms(busy.cpu) << " ms of CPU";
+  }
 }
 
 // --- the colours the run may touch ---
