@@ -206,7 +206,7 @@ class TmuxFeaturesTest : public ::testing::Test {
     const std::string colour = options.trueColour ? "COLORTERM=truecolor" : "-u COLORTERM";
     const std::string run = "cd " + TmuxSession::Quote(c_.Str()) + " && env -u KELVARO_DISPLAY " + colour +
                             " KELVARO_DRIVES=" + TmuxSession::Quote(drives) + " " + KELVARO_BINARY +
-                            "; echo EXIT=$?; printf '\\033]4;4;?\\007'; read -t 1 -rsd $'\\a' a; "
+                            "; echo EXIT=$?; stty -echo; printf '\\033]4;4;?\\007'; read -t 1 -rsd $'\\a' a; "
                             "printf '\\033]4;1;?\\007'; read -t 1 -rsd $'\\a' b; "
                             "echo \"ANSWER=${a#*rgb:} ${b#*rgb:}.\"; exec sleep 60";
     return "bash -c " + TmuxSession::Quote(run);
