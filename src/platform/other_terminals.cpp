@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -42,6 +43,7 @@ bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTermi
     return false;
   }
   const uid_t user = getuid();
+  const pid_t ownSession = getsid(0);
   while (const dirent* entry = readdir(dir)) {
     if (!IsNumber(entry->d_name)) continue;
     const std::string path = std::string(folder) + "/" + entry->d_name;
@@ -57,6 +59,12 @@ bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTermi
     struct stat opened {};
     const bool same = fstat(fd, &opened) == 0 && S_ISCHR(opened.st_mode) && opened.st_uid == user &&
                       opened.st_rdev == named.st_rdev && isatty(fd);
+    // The controlling terminal has been written to already; through
+    // /dev/tty its device number is not the pts's, its session is ours.
+    if (same && ownSession > 0 && tcgetsid(fd) == ownSession) {
+      close(fd);
+      continue;
+    }
     if (same && WriteWhole(fd, bytes))
       ++result.reached;
     else if (same)

@@ -12,7 +12,7 @@ struct OtherTerminalsResult {
 };
 
 // Writes bytes to each /dev/pts/N that is a character device owned by the
-// real user, except ownTerminalFd's. Each is opened without following a
+// real user, except ownTerminalFd's and the caller's controlling terminal. Each is opened without following a
 // link, without blocking and without becoming the controlling terminal, and
 // checked again through the opened descriptor, so a name swapped meanwhile
 // is not written to. A terminal that cannot take the bytes at once is
