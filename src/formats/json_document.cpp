@@ -15,6 +15,12 @@ std::optional<nlohmann::json> ParseJson(std::string_view content, bool allowComm
     if (const std::size_t colon = what.find(": "); colon != std::string::npos) what = what.substr(colon + 2);
     Fail(error, LineAt(content, e.byte > 0 ? e.byte - 1 : 0), "JSON syntax error: " + what);
     return std::nullopt;
+  } catch (const nlohmann::json::exception& e) {
+    // A number too large for any type, and the like.
+    std::string what = e.what();
+    if (const std::size_t bracket = what.find("] "); bracket != std::string::npos) what = what.substr(bracket + 2);
+    Fail(error, 0, "JSON: " + what);
+    return std::nullopt;
   }
 }
 
