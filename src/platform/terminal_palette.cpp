@@ -1,6 +1,7 @@
 #include "platform/terminal_palette.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "terminal/console_color_map.h"
 #include "terminal/tty.h"
@@ -64,8 +65,14 @@ TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error) {
   return answer;
 }
 
+bool InsideGnuScreen(const char* screenSession, const char* tmuxSession) {
+  return screenSession && *screenSession && !(tmuxSession && *tmuxSession);
+}
+
 term::PaletteProtocol ProtocolFor(const term::Tty& tty) {
-  return tty.IsLinuxConsole() ? term::PaletteProtocol::LinuxConsole : term::PaletteProtocol::Osc4;
+  if (tty.IsLinuxConsole()) return term::PaletteProtocol::LinuxConsole;
+  if (InsideGnuScreen(std::getenv("STY"), std::getenv("TMUX"))) return term::PaletteProtocol::Osc4ThroughScreen;
+  return term::PaletteProtocol::Osc4;
 }
 
 TerminalPaletteAnswer ReadStartPalette(term::Tty& tty, std::chrono::milliseconds maxWait) {
@@ -99,9 +106,9 @@ std::string PaletteRestoreSequence(const TerminalPaletteAnswer& answer, term::Pa
     if (protocol == term::PaletteProtocol::LinuxConsole) {
       out += term::EncodePaletteSet(protocol, n, answer.reported[n] ? answer.rgb[n] : StandardColor(n));
     } else if (!answer.reported[n]) {
-      out += term::EncodePaletteReset(n);
+      out += term::EncodePaletteReset(protocol, n);
     } else if (!answer.reply[n].empty()) {
-      out += "\x1b]4;" + std::to_string(n) + ";" + answer.reply[n] + "\x1b\\";
+      out += term::EncodePaletteSetText(protocol, n, answer.reply[n]);
     } else {
       out += term::EncodePaletteSet(protocol, n, answer.rgb[n]);
     }

@@ -53,8 +53,11 @@ TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error = n
 // The standard VGA colour at ANSI index ansiIndex.
 term::Rgb8 StandardColor(int ansiIndex);
 
-// The protocol that can set this terminal's palette: decided by asking the
-// terminal itself, never from TERM.
+// GNU screen names its session in STY; a tmux started inside it sets TMUX
+// and speaks OSC 4 itself, so that one wins.
+bool InsideGnuScreen(const char* screenSession, const char* tmuxSession);
+// The protocol that can set this terminal's palette: the Linux console is
+// asked itself, never told by TERM; GNU screen is known by its session.
 term::PaletteProtocol ProtocolFor(const term::Tty& tty);
 
 // The start palette as this terminal gives it: the colour map on the

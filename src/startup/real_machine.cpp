@@ -88,8 +88,12 @@ int RealMachine::RunInteractive() {
   const bool linuxConsole = tty->IsLinuxConsole();
   const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
   std::string settingError;
-  const term::ColorMode mode = term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"),
-                                                     std::getenv("COLORTERM"), &settingError);
+  // GNU screen passes the outer terminal's COLORTERM on but turns 24-bit
+  // colours into other attributes: inside it only a setting asks for them.
+  const char* colorTerm =
+      protocol == term::PaletteProtocol::Osc4ThroughScreen ? nullptr : std::getenv("COLORTERM");
+  const term::ColorMode mode =
+      term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"), colorTerm, &settingError);
   if (!settingError.empty()) {
     std::fprintf(stderr, "kelvaro: %s\n", settingError.c_str());
     return kExitFailed;

@@ -4,19 +4,32 @@
 
 namespace term {
 
+namespace {
+
+// An OSC string as the protocol carries it to the terminal.
+std::string Osc(PaletteProtocol protocol, std::string_view body) {
+  if (protocol == PaletteProtocol::Osc4ThroughScreen) return "\x1bP\x1b]" + std::string(body) + "\x07\x1b\\";
+  return "\x1b]" + std::string(body) + "\x1b\\";
+}
+
+}  // namespace
+
 std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, Rgb8 rgb) {
   char buf[48];
   if (protocol == PaletteProtocol::LinuxConsole) {
     std::snprintf(buf, sizeof buf, "\x1b]P%x%02x%02x%02x", ansiIndex & 15, rgb.r, rgb.g, rgb.b);
-  } else {
-    std::snprintf(buf, sizeof buf, "\x1b]4;%d;rgb:%02x/%02x/%02x\x1b\\", ansiIndex & 15, rgb.r,
-                  rgb.g, rgb.b);
+    return buf;
   }
-  return buf;
+  std::snprintf(buf, sizeof buf, "4;%d;rgb:%02x/%02x/%02x", ansiIndex & 15, rgb.r, rgb.g, rgb.b);
+  return Osc(protocol, buf);
 }
 
-std::string EncodePaletteReset(int ansiIndex) {
-  return "\x1b]104;" + std::to_string(ansiIndex & 15) + "\x1b\\";
+std::string EncodePaletteSetText(PaletteProtocol protocol, int ansiIndex, std::string_view colorText) {
+  return Osc(protocol, "4;" + std::to_string(ansiIndex & 15) + ";" + std::string(colorText));
+}
+
+std::string EncodePaletteReset(PaletteProtocol protocol, int ansiIndex) {
+  return Osc(protocol, "104;" + std::to_string(ansiIndex & 15));
 }
 
 }  // namespace term

@@ -35,7 +35,7 @@ TEST(PaletteAtExitTest, DiscardPutsBackExactlyTheColoursTheRunSet) {
   // Reported: the very text; set but never reported: OSC 104; the rest
   // (tmux's pane colour 9, say) untouched.
   EXPECT_EQ(out, std::string("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\") + "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" +
-                     term::EncodePaletteReset(7));
+                     term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7));
   EXPECT_EQ(PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0), "");
 }
 
@@ -50,7 +50,7 @@ TEST(PaletteAtExitTest, RetainedEditsAreSentAndOnlyTheSetColoursPutBack) {
   const std::string truecolor = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0);
   EXPECT_EQ(truecolor, green);
   const std::string palette = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);
-  EXPECT_EQ(palette, "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" + term::EncodePaletteReset(7) + green);
+  EXPECT_EQ(palette, "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" + term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7) + green);
 }
 
 TEST(PaletteRestoreParts, EachVgaColourHasThePieceForItsAnsiIndex) {
@@ -59,7 +59,42 @@ TEST(PaletteRestoreParts, EachVgaColourHasThePieceForItsAnsiIndex) {
   // VGA 4 is ANSI 1, VGA 1 is ANSI 4, VGA 12 is ANSI 9.
   EXPECT_EQ(parts[4], "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\");
   EXPECT_EQ(parts[1], "\x1b]4;4;rgb:0000/0000/eeee\x1b\\");
-  EXPECT_EQ(parts[12], term::EncodePaletteReset(9));
+  EXPECT_EQ(parts[12], term::EncodePaletteReset(term::PaletteProtocol::Osc4, 9));
+}
+
+}  // namespace
+
+namespace {
+
+// Inside GNU screen nothing is reported (screen drops the queries), and
+// what the run set goes back through screen to the terminal it runs in.
+TEST(PaletteAtExitTest, ThroughScreenTheResetsPassScreenToo) {
+  vga::Vga v;
+  const TerminalPaletteAnswer answer = platform::ParsePaletteReplies("\x1b[?1;2c");
+  platform::LoadAnswerIntoVga(answer, v);
+  const auto start = platform::CaptureTextColours(v);
+  EXPECT_EQ(PaletteAtExit(answer, term::PaletteProtocol::Osc4ThroughScreen, start, v, 1 << 9),
+            "\x1bP\x1b]104;9\x07\x1b\\");
+}
+
+struct SessionCase {
+  const char* sty;
+  const char* tmux;
+  bool insideScreen;
+};
+
+TEST(ProtocolTest, GnuScreenIsKnownByItsSessionUnlessATmuxRunsInsideIt) {
+  const SessionCase cases[] = {
+      {nullptr, nullptr, false},
+      {"", nullptr, false},
+      {"1234.pts-0.host", nullptr, true},
+      {"1234.pts-0.host", "", true},
+      {"1234.pts-0.host", "/tmp/tmux-0/default,99,0", false},
+      {nullptr, "/tmp/tmux-0/default,99,0", false},
+  };
+  for (const SessionCase& c : cases)
+    EXPECT_EQ(platform::InsideGnuScreen(c.sty, c.tmux), c.insideScreen)
+        << "STY=" << (c.sty ? c.sty : "(unset)") << " TMUX=" << (c.tmux ? c.tmux : "(unset)");
 }
 
 }  // namespace
