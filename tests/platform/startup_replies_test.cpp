@@ -93,6 +93,39 @@ TEST(StartupReplyParser, AllSixteenUrxvtAnswersThenItsDa1) {
   }
 }
 
+// What urxvt 9.30 sent back for the start-up queries, byte for byte.
+constexpr const char* kUrxvtStartup =
+    "\x1b[0n\x1b]4;0;rgb:0000/0000/0000\x1b"
+    "\x1b[0n\x1b]4;1;rgb:cdcd/0000/0000\x1b"
+    "\x1b[0n\x1b]4;2;rgb:0000/cdcd/0000\x1b"
+    "\x1b[0n\x1b]4;3;rgb:cdcd/cdcd/0000\x1b"
+    "\x1b[0n\x1b]4;4;rgb:0000/0000/cdcd\x1b"
+    "\x1b[0n\x1b]4;5;rgb:cdcd/0000/cdcd\x1b"
+    "\x1b[0n\x1b]4;6;rgb:0000/cdcd/cdcd\x1b"
+    "\x1b[0n\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b"
+    "\x1b[0n\x1b]4;8;rgb:4d4d/4d4d/4d4d\x1b"
+    "\x1b[0n\x1b]4;9;rgb:ffff/0000/0000\x1b"
+    "\x1b[0n\x1b]4;10;rgb:0000/ffff/0000\x1b"
+    "\x1b[0n\x1b]4;11;rgb:ffff/ffff/0000\x1b"
+    "\x1b[0n\x1b]4;12;rgb:0000/0000/ffff\x1b"
+    "\x1b[0n\x1b]4;13;rgb:ffff/0000/ffff\x1b"
+    "\x1b[0n\x1b]4;14;rgb:0000/ffff/ffff\x1b"
+    "\x1b[0n\x1b]4;15;rgb:ffff/ffff/ffff\x1b\x1b[?1049;2$y\x1b[?25;1$y\x1b[?7;1$y\x1b[?1000;2$y\x1b[?1002;2$y\x1b[?1003;2$y\x1b[?1006;2$y\x1b[?2004;2$y\x1b[?1036;0$y\x1b[?1;2c";
+
+TEST(StartupReplyParser, UrxvtExactBytesGiveEveryColourAndMode) {
+  const TerminalPaletteAnswer answer = ParsePaletteReplies(kUrxvtStartup);
+  EXPECT_TRUE(answer.sentinelSeen);
+  EXPECT_EQ(answer.leftoverInput, "");
+  for (int n = 0; n < 16; ++n) EXPECT_TRUE(answer.reported[n]) << "index " << n;
+  EXPECT_EQ(answer.reply[1], "rgb:cdcd/0000/0000");
+  EXPECT_EQ(answer.reply[8], "rgb:4d4d/4d4d/4d4d");
+  EXPECT_EQ(answer.rgb[15], (Rgb8{0xff, 0xff, 0xff}));
+  const term::ModeStates expected = {ModeState::Reset, ModeState::Set,   ModeState::Set,
+                                     ModeState::Reset, ModeState::Reset, ModeState::Reset,
+                                     ModeState::Reset, ModeState::Reset, ModeState::Unknown};
+  EXPECT_EQ(answer.modes, expected);
+}
+
 TEST(StartupReplyParser, SplitAnywhereGivesTheSameAnswer) {
   const std::string bytes = std::string("q") + UrxvtStAnswer(1, "rgb:1212/3434/5656") + "\x1b[0n" +
                             "\x1b]4;rgb:2222/2222/2222\x07" + "\x1b[?1036;1$y" + "\x1b[<0;3;4M" +
@@ -128,6 +161,19 @@ TEST(StartupReplyParser, AnswersWithoutIndexBelongToTheQueryTheirStatusAnswerOpe
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 1 || n == 3) << "index " << n;
   EXPECT_EQ(answer.reply[1], "rgb:1111/1111/1111");
   EXPECT_EQ(answer.reply[3], "rgb:3333/3333/3333");
+  EXPECT_EQ(answer.leftoverInput, "");
+}
+
+TEST(StartupReplyParser, TmuxExactBytesForAPaneThatSetColourOne) {
+  // What tmux 3.3a sent back for the start-up queries, its pane having set
+  // colour 1 only.
+  std::string bytes = "\x1b[0n\x1b[0n\x1b]4;rgb:1212/3434/5656\x1b\\";
+  for (int n = 2; n < 16; ++n) bytes += "\x1b[0n";
+  bytes += "\x1b[?1;2c";
+  const TerminalPaletteAnswer answer = ParsePaletteReplies(bytes);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 1) << "index " << n;
+  EXPECT_EQ(answer.rgb[1], (Rgb8{0x12, 0x34, 0x56}));
+  EXPECT_TRUE(answer.sentinelSeen);
   EXPECT_EQ(answer.leftoverInput, "");
 }
 
