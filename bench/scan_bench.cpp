@@ -8,11 +8,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dialogs/file_list_box.h"
 #include "framework/event.h"
@@ -106,6 +109,51 @@ void BM_ReaddirStat(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * (kBigFiles + kBigDirs));
 }
 BENCHMARK(BM_ReaddirStat)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The bare loop over BIG once; false when an entry is missing.
+bool ReaddirStatOnce(const std::string& folder) {
+  int found = 0;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return false;
+  while (const dirent* e = readdir(dir)) {
+    struct stat st {};
+    if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0) {
+      benchmark::DoNotOptimize(st.st_mtime);
+      ++found;
+    }
+  }
+  closedir(dir);
+  return found == kBigFiles + kBigDirs + 2;
+}
+
+// The scan and the bare loop in turn, so both see the same machine: the
+// ratio of their medians.
+void BM_ScanAgainstReaddirStat(benchmark::State& state) {
+  const std::string folder = TheFolders().HostPath("big");
+  TFileListBox list(TRect(0, 0, 31, 8), nullptr);
+  std::vector<double> scans, floors;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    list.ScanDirectory("C:\\BIG\\*.PAL");
+    const auto scanned = std::chrono::steady_clock::now();
+    const bool complete = ReaddirStatOnce(folder);
+    const auto looped = std::chrono::steady_clock::now();
+    if (list.range != kBigFiles + kBigDirs + 1 || !complete) {
+      state.SkipWithError("the list or the loop is not complete");
+      return;
+    }
+    scans.push_back(std::chrono::duration<double>(scanned - start).count());
+    floors.push_back(std::chrono::duration<double>(looped - scanned).count());
+    state.SetIterationTime(scans.back());
+  }
+  std::sort(scans.begin(), scans.end());
+  std::sort(floors.begin(), floors.end());
+  const double scan = scans[scans.size() / 2], floor = floors[floors.size() / 2];
+  state.counters["scan_ms"] = scan * 1e3;
+  state.counters["readdir_stat_ms"] = floor * 1e3;
+  state.counters["ratio"] = scan / floor;
+}
+BENCHMARK(BM_ScanAgainstReaddirStat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 
 // The first letter of a new search, from the top of the list: M lies in the
 // middle of the files, so the focus moves there.

@@ -9,11 +9,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "dialogs/dir_tree_box.h"
 #include "platform/dos.h"
@@ -135,5 +138,49 @@ void BM_ReaddirStatLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSubdirectories);
 }
 BENCHMARK(BM_ReaddirStatLoop)->Unit(benchmark::kMicrosecond);
+
+// The tree and the readdir + stat loop in turn, so both see the same
+// machine: the ratio of their medians.
+void BM_TreeAgainstReaddirStat(benchmark::State& state) {
+  dos::Dos dos;
+  std::string error;
+  if (!dos.Configure("C=" + Folder().Root(), Folder().Root(), &error)) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  dos::InstallDos(&dos);
+  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  std::vector<double> trees, floors;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool built = box.BuildTree("C:\\BIG") && box.EntryCount() == kSubdirectories + 3;
+    const auto treed = std::chrono::steady_clock::now();
+    int found = 0;
+    if (DIR* dir = opendir(Folder().Big().c_str())) {
+      while (const dirent* e = readdir(dir)) {
+        struct stat st {};
+        if (fstatat(dirfd(dir), e->d_name, &st, 0) == 0 && S_ISDIR(st.st_mode)) ++found;
+      }
+      closedir(dir);
+    }
+    const auto looped = std::chrono::steady_clock::now();
+    if (!built || found != kSubdirectories + 2) {
+      state.SkipWithError("the tree or the loop is not complete");
+      break;
+    }
+    trees.push_back(std::chrono::duration<double>(treed - start).count());
+    floors.push_back(std::chrono::duration<double>(looped - treed).count());
+    state.SetIterationTime(trees.back());
+  }
+  dos::InstallDos(nullptr);
+  if (trees.empty()) return;
+  std::sort(trees.begin(), trees.end());
+  std::sort(floors.begin(), floors.end());
+  const double tree = trees[trees.size() / 2], floor = floors[floors.size() / 2];
+  state.counters["tree_us"] = tree * 1e6;
+  state.counters["readdir_stat_us"] = floor * 1e6;
+  state.counters["ratio"] = tree / floor;
+}
+BENCHMARK(BM_TreeAgainstReaddirStat)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(201);
 
 }  // namespace

@@ -1,10 +1,13 @@
 #include "dialogs/file_list_box.h"
 
+#include <vector>
+
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/path_helpers.h"
 #include "framework/guarded_alloc.h"
 #include "framework/message_box.h"
 #include "platform/dos.h"
+#include "platform/dos_wildcard.h"
 #include "platform/keyboard_flags.h"
 
 TFileEntry FileSearchKey;
@@ -88,48 +91,104 @@ void TFileListBox::HandleEvent(TEvent& event) {
   TTypeAheadListBox::HandleEvent(event);
 }
 
+namespace {
+
+// What one pass over the folder found, in the order the list takes it.
+struct FolderScan {
+  std::vector<TFileEntry> files;        // the pattern's files
+  std::vector<TFileEntry> directories;  // every subdirectory
+  bool parentReported = false;
+  TFileEntry parent;  // DOS's ".." when it is the second entry
+};
+
+TFileEntry EntryOf(const dos::SearchRec& found) {
+  TFileEntry entry;
+  CopyFound(found, entry);
+  return entry;
+}
+
+// Every subdirectory a directory search would give: not "." or "..", and
+// neither hidden nor system, which mask 10h leaves out.
+bool IsListedDirectory(const dos::SearchRec& found) {
+  return (found.attr & kDirectoryAttr) && !(found.attr & (dos::faHidden | dos::faSystem)) &&
+         !found.name.empty() && found.name[0] != '.';
+}
+
+// One search of every entry gives what the pattern's search, the folders'
+// search and the parent's would give: the host folder is read and each
+// entry asked about once.
+FolderScan ScanOnce(dos::Dos& dos, const std::string& dir, const std::string& pattern) {
+  FolderScan scan;
+  const dos::FcbName fields = dos::PatternFields(pattern);
+  dos::SearchRec found;
+  int index = 0;
+  for (dos::Error e = dos.FindFirst(dir + "*.*", kAnyEntryMask, found); e == dos::errNone;
+       e = dos.FindNext(found), ++index) {
+    if (index == 1 && found.name == "..") {
+      scan.parentReported = true;
+      CopyFound(found, scan.parent);
+    }
+    if (!(found.attr & kDirectoryAttr)) {
+      if (dos::FieldsMatch(fields, dos::NameFields(found.name))) scan.files.push_back(EntryOf(found));
+    } else if (IsListedDirectory(found)) {
+      scan.directories.push_back(EntryOf(found));
+    }
+  }
+  return scan;
+}
+
+// The same, search by search, for a pattern that is no wildcard in the
+// folder itself (a name, or a folder too deep for the dialog's text).
+FolderScan ScanBySearches(dos::Dos& dos, const std::string& path, const std::string& dir) {
+  FolderScan scan;
+  dos::SearchRec found;
+  for (dos::Error e = dos.FindFirst(path, kAnyEntryMask, found); e == dos::errNone; e = dos.FindNext(found))
+    if (!(found.attr & kDirectoryAttr)) scan.files.push_back(EntryOf(found));
+  for (dos::Error e = dos.FindFirst(dir + "*.*", kDirectoryMask, found); e == dos::errNone;
+       e = dos.FindNext(found))
+    if ((found.attr & kDirectoryAttr) && !found.name.empty() && found.name[0] != '.')
+      scan.directories.push_back(EntryOf(found));
+  scan.parentReported = dos.FindFirst(dir + "*.*", kDirectoryMask, found) == dos::errNone &&
+                        dos.FindNext(found) == dos::errNone && found.name == "..";
+  if (scan.parentReported) CopyFound(found, scan.parent);
+  return scan;
+}
+
+// Hands the entries to the list, files first, as long as memory lasts.
+bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
+  for (const TFileEntry& e : entries) {
+    auto* entry = GuardedNew<TFileEntry>();
+    if (!entry) return false;
+    *entry = e;
+    list.Insert(entry);
+  }
+  return true;
+}
+
+}  // namespace
+
 void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
   const std::string path = ExpandPath(wildcardPath.substr(0, kMaxFullPath));
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
 
-  auto* list = new TFileEntryList;
-  bool allocationFailed = false;
   dos::Dos& dos = dos::TheDos();
-  dos::SearchRec found;
+  const std::string pattern = path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : std::string();
+  const bool oneSearch = path.compare(0, dir.size(), dir) == 0 && dos::HasWildcards(pattern) &&
+                         pattern.find_first_of("\\/:") == std::string::npos;
+  const FolderScan scan = oneSearch ? ScanOnce(dos, dir, pattern) : ScanBySearches(dos, path, dir);
 
-  // The files the pattern matches, hidden and system ones included.
-  for (dos::Error e = dos.FindFirst(path, kAnyEntryMask, found); e == dos::errNone && !allocationFailed;
-       e = dos.FindNext(found)) {
-    if (found.attr & kDirectoryAttr) continue;
-    auto* entry = GuardedNew<TFileEntry>();
-    allocationFailed = entry == nullptr;
-    if (!entry) break;
-    CopyFound(found, *entry);
-    list->Insert(entry);
-  }
-
-  // Every subdirectory, whatever the pattern; "." and ".." are not among them.
-  for (dos::Error e = dos.FindFirst(dir + "*.*", kDirectoryMask, found);
-       e == dos::errNone && !allocationFailed; e = dos.FindNext(found)) {
-    if (!(found.attr & kDirectoryAttr) || found.name.empty() || found.name[0] == '.') continue;
-    auto* entry = GuardedNew<TFileEntry>();
-    allocationFailed = entry == nullptr;
-    if (!entry) break;
-    CopyFound(found, *entry);
-    list->Insert(entry);
-  }
+  auto* list = new TFileEntryList;
+  bool allocationFailed = !InsertAll(*list, scan.files) || !InsertAll(*list, scan.directories);
 
   // The way up, outside a drive root: DOS's own ".." (the second entry of
   // the directory), or one made up when DOS has none.
   if (dir.size() > 4) {
     auto* parent = GuardedNew<TFileEntry>();
-    allocationFailed = parent == nullptr;
+    if (!parent) allocationFailed = true;
     if (parent) {
-      const bool reported = dos.FindFirst(dir + "*.*", kDirectoryMask, found) == dos::errNone &&
-                            dos.FindNext(found) == dos::errNone && found.name == "..";
-      if (reported) {
-        CopyFound(found, *parent);
+      if (scan.parentReported) {
+        *parent = scan.parent;
       } else {
         parent->Name = "..";
         parent->Size = 0;
@@ -139,7 +198,6 @@ void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
       list->Insert(parent);
     }
   }
-  found.search.reset();  // let go of the directory before anything else runs
 
   if (allocationFailed) MessageBox("Too many files.", mfWarning | mfOKButton);
 

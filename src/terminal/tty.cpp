@@ -47,24 +47,40 @@ std::unique_ptr<Tty> Tty::OpenControlling(std::string* error) {
   return FromFd(fd, true, error);
 }
 
-std::unique_ptr<Tty> Tty::FromFd(int fd, bool owned, std::string* error) {
-  int pipeFds[2];
+namespace {
+
+// Non-blocking both ways: a signal handler must never wait on a full pipe,
+// and draining stops when it is empty. Where pipe2 exists that is one call
+// instead of seven, which counts for a program that starts for one write.
+bool MakeWakePipe(int (&pipeFds)[2], std::string* error) {
+#if defined(__linux__) || defined(__FreeBSD__) || defined(__NetBSD__) || defined(__OpenBSD__)
+  if (pipe2(pipeFds, O_CLOEXEC | O_NONBLOCK) == 0) return true;
+  SetError(error, "cannot create the terminal's wake-up pipe");
+  return false;
+#else
   if (pipe(pipeFds) != 0) {
     SetError(error, "cannot create the terminal's wake-up pipe");
-    if (owned) close(fd);
-    return nullptr;
+    return false;
   }
   for (int end : pipeFds) {
-    // Non-blocking both ways: a signal handler must never wait on a full
-    // pipe, and draining stops when it is empty.
-    if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 ||
-        fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
+    if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 || fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
       SetError(error, "cannot set up the terminal's wake-up pipe");
       close(pipeFds[0]);
       close(pipeFds[1]);
-      if (owned) close(fd);
-      return nullptr;
+      return false;
     }
+  }
+  return true;
+#endif
+}
+
+}  // namespace
+
+std::unique_ptr<Tty> Tty::FromFd(int fd, bool owned, std::string* error) {
+  int pipeFds[2];
+  if (!MakeWakePipe(pipeFds, error)) {
+    if (owned) close(fd);
+    return nullptr;
   }
   return std::unique_ptr<Tty>(new Tty(fd, owned, pipeFds[0], pipeFds[1]));
 }

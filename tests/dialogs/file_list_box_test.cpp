@@ -2,11 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
 #include "dialogs/file_info_bar.h"
 #include "file_dialog_fixture.h"
+#include "dialogs/path_helpers.h"
+#include "platform/dos.h"
 
 namespace file_dialog_test {
 namespace {
@@ -133,6 +138,65 @@ TEST_F(FileListTest, LowMemoryShowsTooManyFilesAndKeepsWhatWasRead) {
     else
       EXPECT_TRUE(boxes.empty()) << k.allocations;
     EXPECT_TRUE(app.terminal.ScriptEmpty()) << k.allocations;
+  }
+}
+
+// Every entry as the list holds it: name, attributes, date and size.
+std::vector<std::string> Records(const TFileListBox* list) {
+  std::vector<std::string> records;
+  for (int i = 0; i < list->range; ++i) {
+    const TFileEntry* e = list->Entry(i);
+    records.push_back(e->Name + " " + std::to_string(e->Attributes) + " " + std::to_string(e->Timestamp) + " " +
+                      std::to_string(e->Size));
+  }
+  return records;
+}
+
+// The list as the DOS searches give it one by one: the pattern's files, the
+// folder's directories (mask 10h), and ".." when it is the second entry.
+std::vector<std::string> BySearches(const std::string& pattern, const std::string& dir) {
+  TFileEntryList list;
+  dos::SearchRec found;
+  auto add = [&list](const dos::SearchRec& r) {
+    list.Insert(new TFileEntry{r.attr, r.time, static_cast<int32_t>(r.size), r.name});
+  };
+  dos::Dos& dos = dos::TheDos();
+  for (dos::Error e = dos.FindFirst(pattern, 0x3F, found); e == dos::errNone; e = dos.FindNext(found))
+    if (!(found.attr & 0x10)) add(found);
+  for (dos::Error e = dos.FindFirst(dir + "*.*", 0x10, found); e == dos::errNone; e = dos.FindNext(found))
+    if ((found.attr & 0x10) && found.name[0] != '.') add(found);
+  if (dos.FindFirst(dir + "*.*", 0x10, found) == dos::errNone && dos.FindNext(found) == dos::errNone &&
+      found.name == "..")
+    add(found);
+  std::vector<std::string> records;
+  for (int i = 0; i < list.Count(); ++i) {
+    const TFileEntry* e = list.At(i);
+    records.push_back(e->Name + " " + std::to_string(e->Attributes) + " " + std::to_string(e->Timestamp) + " " +
+                      std::to_string(e->Size));
+  }
+  return records;
+}
+
+// Hidden, read-only and dot-named folders, a folder the pattern matches, a
+// link to a folder and a dangling one, long names with aliases: the list
+// holds exactly what the separate searches report.
+TEST_F(FileListTest, TheListHoldsWhatTheSeparateSearchesReport) {
+  c.MakeDir("work/.git");
+  c.MakeDir("work/themes.pal");
+  c.MakeDir("work/solarized-themes");
+  c.Write("work/solarized-dark.pal", std::string(48, 'x'));
+  c.Write("work/Solarized-Dark.PAL", "y");
+  c.MakeDir("work/locked");
+  SetModified(c.Path() / "work/locked", 1999, 12, 31, 23, 58);
+  ASSERT_EQ(chmod((c.Path() / "work/locked").c_str(), 0555), 0);
+  ASSERT_EQ(symlink("sub", (c.Path() / "work/linked").c_str()), 0);
+  ASSERT_EQ(symlink("nowhere", (c.Path() / "work/dangling.pal").c_str()), 0);
+  for (const char* pattern : {"C:\\WORK\\*.PAL", "C:\\WORK\\*.*", "C:\\WORK\\S*.*", "C:\\WORK\\*",
+                              "C:\\WORK\\?????.PAL", "C:\\WORK\\PALETTE.PAL", "C:\\WORK\\solarized-dark.pal",
+                              "C:\\WORK\\SUB\\*.PAL", "C:\\*.*"}) {
+    list->ScanDirectory(pattern);
+    const std::string path = ExpandPath(pattern);
+    EXPECT_EQ(Records(list), BySearches(path, path.substr(0, path.rfind('\\') + 1))) << pattern;
   }
 }
 
