@@ -22,6 +22,15 @@ uint32_t PackDosTime(std::time_t hostTime) {
   return date << 16 | clock;
 }
 
+uint32_t DosTimePacker::Pack(std::time_t hostTime) {
+  if (!any_ || hostTime != last_) {
+    packed_ = PackDosTime(hostTime);
+    last_ = hostTime;
+    any_ = true;
+  }
+  return packed_;
+}
+
 WriteAccess::WriteAccess() : user_(geteuid()), group_(getegid()) {
   const int count = getgroups(0, nullptr);
   if (count > 0) {
@@ -41,8 +50,13 @@ bool WriteAccess::MayWrite(const struct stat& st) const {
 }
 
 EntryInfo InfoFromStat(const struct stat& st, bool hidden, const WriteAccess& access) {
+  DosTimePacker times;
+  return InfoFromStat(st, hidden, access, times);
+}
+
+EntryInfo InfoFromStat(const struct stat& st, bool hidden, const WriteAccess& access, DosTimePacker& times) {
   EntryInfo info;
-  info.time = PackDosTime(st.st_mtime);
+  info.time = times.Pack(st.st_mtime);
   if (S_ISDIR(st.st_mode)) {
     info.attr = faDirectory;
   } else if (S_ISREG(st.st_mode)) {

@@ -15,6 +15,18 @@ namespace dos {
 // 1980-01-01 00:00:00 .. 2107-12-31 23:59:58.
 uint32_t PackDosTime(std::time_t hostTime);
 
+// PackDosTime that remembers the last second it packed: the entries of one
+// folder often share it, and each local time costs a time-zone lookup.
+class DosTimePacker {
+ public:
+  uint32_t Pack(std::time_t hostTime);
+
+ private:
+  bool any_ = false;
+  std::time_t last_ = 0;
+  uint32_t packed_ = 0;
+};
+
 // Whether we may write an entry, judged from its mode bits (the bit of the
 // owner, group or others class that applies to us). The superuser may write
 // nearly anything, so for it a file is read-only when no write bit is set at
@@ -40,5 +52,6 @@ struct EntryInfo {
 // devices, pipes and dangling links: faSystem, so only searches that ask
 // for system entries see them. hidden: the host name starts with a dot.
 EntryInfo InfoFromStat(const struct stat& st, bool hidden, const WriteAccess& access);
+EntryInfo InfoFromStat(const struct stat& st, bool hidden, const WriteAccess& access, DosTimePacker& times);
 
 }  // namespace dos

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -15,6 +16,36 @@
 namespace dos {
 
 namespace {
+
+// The first eight bytes of a name as one number whose order is the bytes'
+// order; a name shorter than eight is padded with zeros, which no name
+// holds, so a prefix still comes first.
+uint64_t OrderKey(const std::string& name) {
+  uint64_t key = 0;
+  const std::size_t n = std::min<std::size_t>(name.size(), 8);
+  for (std::size_t i = 0; i < 8; ++i)
+    key = key << 8 | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  return key;
+}
+
+// Byte order, as std::sort on the strings gives it, but most comparisons
+// are of one number instead of a call to compare memory.
+void SortByteOrder(std::vector<std::string>& names) {
+  struct Keyed {
+    uint64_t key;
+    uint32_t index;
+  };
+  std::vector<Keyed> keyed(names.size());
+  for (std::size_t i = 0; i < names.size(); ++i) keyed[i] = {OrderKey(names[i]), static_cast<uint32_t>(i)};
+  std::sort(keyed.begin(), keyed.end(), [&names](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return names[a.index] < names[b.index];
+  });
+  std::vector<std::string> sorted;
+  sorted.reserve(names.size());
+  for (const Keyed& k : keyed) sorted.push_back(std::move(names[k.index]));
+  names = std::move(sorted);
+}
 
 int ReadNames(DIR* dir, DirectoryNames& names) {
   names.hostNames.clear();
@@ -32,7 +63,7 @@ int ReadNames(DIR* dir, DirectoryNames& names) {
     names.hostNames.clear();
     return failure;
   }
-  std::sort(names.hostNames.begin(), names.hostNames.end());
+  SortByteOrder(names.hostNames);
   names.shortNames = AssignShortNames(names.hostNames);
   return 0;
 }

@@ -93,22 +93,47 @@ bool IsValidShortName(std::string_view name) {
   return true;
 }
 
+namespace {
+
+// Whether upper-casing keeps every name of the list apart: it does when no
+// name has a lower-case letter, or none has an upper-case one.
+bool CaseKeepsNamesApart(const std::vector<std::string>& names) {
+  bool lower = false, upper = false;
+  for (const std::string& name : names)
+    for (char c : name) {
+      lower = lower || (c >= 'a' && c <= 'z');
+      upper = upper || (c >= 'A' && c <= 'Z');
+      if (lower && upper) return false;
+    }
+  return true;
+}
+
+}  // namespace
+
 std::vector<std::string> AssignShortNames(const std::vector<std::string>& sortedHostNames) {
   const std::size_t count = sortedHostNames.size();
   std::vector<std::string> shortNames(count);
   std::unordered_set<std::string> taken;
-  taken.reserve(count * 2);
 
   // Plain names first, so an alias never takes a name a host entry shows as.
   // In byte order an all-upper-case name comes before its case variants, so
-  // README.TXT keeps its name and readme.txt beside it gets the alias.
+  // README.TXT keeps its name and readme.txt beside it gets the alias. When
+  // no two names can upper-case alike, the set is needed for aliases only.
+  const bool apart = CaseKeepsNamesApart(sortedHostNames);
+  if (!apart) taken.reserve(count * 2);
   std::vector<std::size_t> needAlias;
   for (std::size_t i = 0; i < count; ++i) {
     std::string upper = UpperAscii(sortedHostNames[i]);
-    if (IsValidShortName(upper) && taken.insert(upper).second)
+    if (IsValidShortName(upper) && (apart || taken.insert(upper).second))
       shortNames[i] = std::move(upper);
     else
       needAlias.push_back(i);
+  }
+  if (needAlias.empty()) return shortNames;
+  if (apart) {
+    taken.reserve(count * 2);
+    for (std::size_t i = 0; i < count; ++i)
+      if (!shortNames[i].empty()) taken.insert(shortNames[i]);
   }
 
   // Next number to try per stem and extension; each alias is found in a

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "platform/dos.h"
@@ -28,6 +29,7 @@ struct SearchState {
   std::string pattern;
   std::size_t next = 0;
   WriteAccess access;
+  DosTimePacker times;
 
   SearchState() = default;
   SearchState(const SearchState&) = delete;
@@ -50,8 +52,11 @@ bool MaskAdmits(uint8_t attr, uint8_t mask) {
 void CollectMatches(DirectoryNames& names, const std::string& pattern,
                     std::vector<SearchState::Candidate>& out) {
   const FcbName fields = PatternFields(pattern);
+  // "*.*" and the like: every name matches, none needs taking apart.
+  const bool matchesAll = std::all_of(fields.begin(), fields.end(), [](char c) { return c == '?'; });
+  out.reserve(out.size() + names.hostNames.size());
   for (std::size_t i = 0; i < names.hostNames.size(); ++i)
-    if (FieldsMatch(fields, NameFields(names.shortNames[i])))
+    if (matchesAll || FieldsMatch(fields, NameFields(names.shortNames[i])))
       out.push_back({std::move(names.hostNames[i]), std::move(names.shortNames[i])});
 }
 
@@ -91,12 +96,14 @@ Error Advance(SearchRec& rec) {
     if (c.hostName.empty()) {
       // "." and "..": the directory's own date, as DOS writes both at mkdir.
       if (fstat(s.dirFd, &st) != 0) continue;
-      info = EntryInfo{faDirectory, PackDosTime(st.st_mtime), 0};
+      info = EntryInfo{faDirectory, s.times.Pack(st.st_mtime), 0};
+    } else if (c.hostName[0] == '.' && !(s.mask & faHidden)) {
+      continue;  // hidden by its name: the mask refuses it whatever the host says
     } else {
       const bool found = fstatat(s.dirFd, c.hostName.c_str(), &st, 0) == 0 ||
                          fstatat(s.dirFd, c.hostName.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
       if (!found) continue;  // gone since the listing was read
-      info = InfoFromStat(st, c.hostName[0] == '.', s.access);
+      info = InfoFromStat(st, c.hostName[0] == '.', s.access, s.times);
     }
     if (!MaskAdmits(info.attr, s.mask)) continue;
     rec.attr = info.attr;

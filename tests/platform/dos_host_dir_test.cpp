@@ -2,6 +2,7 @@
 // what the whole listing (every alias assigned) answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,22 @@ TEST_F(HostDirLookups, AComponentFindsTheEntryTheListingFinds) {
     EXPECT_EQ(found.hostName, names.hostNames[expected]) << component;
     EXPECT_EQ(found.shortName, names.shortNames[expected]) << component;
   }
+}
+
+// Shared eight-byte prefixes, prefixes of other names, bytes from 80h (which
+// come after ASCII) and case: the listing is in plain byte order.
+TEST(HostDirListing, NamesComeInByteOrder) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> names = {"palettes", "palettes.pal", "palettesA", "palettes-b", "Palettes",
+                                          "p",        "pa",           "\xc3\xa9t\xc3\xa9", "\x7f", "zzzzzzzz1",
+                                          "zzzzzzzz", "zzzzzzzz0",    "PALETTES", "a b", "~"};
+  for (const std::string& name : names) dir.Write(name, "x");
+  DirectoryNames listed;
+  ASSERT_EQ(dos::ReadDirectoryNames(dir.Str(), listed), 0);
+  std::vector<std::string> expected = names;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listed.hostNames, expected);
+  ASSERT_EQ(listed.shortNames.size(), expected.size());
 }
 
 TEST(HostDirLookupFailures, AMissingFolderIsNoFolder) {

@@ -59,6 +59,11 @@ TEST(ShortNameAssignment, GivesAliasesOnlyWhereDosCannotShowTheName) {
       // An alias never takes a name that a host entry already shows as.
       {{"SOLARI~1.PAL", "solarized-dark.pal"},
        {{"SOLARI~1.PAL", "SOLARI~1.PAL"}, {"solarized-dark.pal", "SOLARI~2.PAL"}}},
+      // The same where every name is lower case, or every name upper case.
+      {{"solari~1.pal", "solarized-dark.pal"},
+       {{"solari~1.pal", "SOLARI~1.PAL"}, {"solarized-dark.pal", "SOLARI~2.PAL"}}},
+      {{"SOLARI~1.PAL", "SOLARIZED-DARK.PAL", "SOLARI~3.PAL"},
+       {{"SOLARI~1.PAL", "SOLARI~1.PAL"}, {"SOLARIZED-DARK.PAL", "SOLARI~2.PAL"}, {"SOLARI~3.PAL", "SOLARI~3.PAL"}}},
       {{"\x1b[31mevil\x07.pal"}, {{"\x1b[31mevil\x07.pal", "31MEVI~1.PAL"}}},
       {{"\xc3\xa9t\xc3\xa9.txt"}, {{"\xc3\xa9t\xc3\xa9.txt", "T~1.TXT"}}},
       {{"\xe2\x82\xac", "..."}, {{"\xe2\x82\xac", "_~2"}, {"...", "_~1"}}},
