@@ -1,21 +1,16 @@
 #include "palette/palette_file.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <atomic>
-#include <chrono>
 #include <filesystem>
-#include <future>
-#include <thread>
 
 #include <string>
 #include <vector>
 
 #include "palette/palette.h"
 #include "support/emulated_machine.h"
+#include "support/fifo_swapper.h"
 
 namespace {
 
@@ -114,51 +109,12 @@ TEST_F(PaletteFileTest, WhatIsNoPaletteFileIsRefusedAtOnce) {
   EXPECT_TRUE(LoadPaletteFile("BIG.PAL")) << "a file of the limit is still read";
 }
 
-// The name is swapped between a palette file and a FIFO as fast as the host
-// allows while it is loaded again and again: a load that checked the name
-// and then opened it would sooner or later open the FIFO and wait for ever.
+// A load that checked the name and then opened it would sooner or later
+// open the FIFO and wait for ever.
 TEST_F(PaletteFileTest, ANameThatTurnsIntoAFifoNeverHoldsTheLoadUp) {
-  const auto regular = machine_.c.Write("regular.tpl", Bytes(48, 1));
-  const auto fifo = machine_.c.Path() / "fifo.tpl";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  const auto next = machine_.c.Path() / "next.tmp";
-  const auto name = machine_.c.Path() / "GRAY.PAL";
-  std::filesystem::copy_file(regular, name);
-
-  std::atomic<bool> stop{false};
-  std::atomic<int> swaps{0};
-  std::thread swapper([&] {
-    for (int i = 0; !stop; ++i) {
-      if (link((i % 2 ? fifo : regular).c_str(), next.c_str()) == 0 && rename(next.c_str(), name.c_str()) == 0)
-        ++swaps;
-    }
-  });
-  constexpr int kLoads = 3000;
-  std::atomic<int> loads{0};
-  std::atomic<bool> loaderDone{false};
-  std::promise<void> allLoaded;
-  std::thread loader([&] {
-    for (int i = 0; i < kLoads && !stop; ++i) {
-      LoadPaletteFile("GRAY.PAL");
-      ++loads;
-    }
-    loaderDone = true;
-    allLoaded.set_value();
-  });
-  // Generous for a loaded machine: unblocked, the loads take milliseconds.
-  const bool finished = allLoaded.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
-  stop = true;
-  swapper.join();
-  // A load stuck in open() on the FIFO is let go by a writer appearing.
-  while (!loaderDone) {
-    const int writer = open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
-    if (writer >= 0) close(writer);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  loader.join();
-  EXPECT_TRUE(finished) << "a load waited on the FIFO after " << loads << " loads";
-  EXPECT_EQ(loads, kLoads);
-  EXPECT_GT(swaps, 100) << "the name hardly changed: the test proved little";
+  testing_support::FifoSwapper name(machine_.c.Path(), "GRAY.PAL", Bytes(48, 1));
+  EXPECT_TRUE(name.RunsUnblocked(3000, [] { LoadPaletteFile("GRAY.PAL"); })) << "a load waited on the FIFO";
+  EXPECT_GT(name.Swaps(), 100) << "the name hardly changed: the test proved little";
 }
 
 TEST_F(PaletteFileTest, ReadOnlyFileLoadsLikeAnyOther) {

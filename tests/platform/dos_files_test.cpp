@@ -2,11 +2,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dos.h"
 #include "platform/dos_fixture.h"
+#include "support/fifo_swapper.h"
 
 namespace {
 
@@ -199,6 +201,32 @@ TEST(DosFileBounds, DotDotNeverLeavesTheDrive) {
   dos.Close(handle);
   EXPECT_EQ(t.Read("outside.pal"), "secret");
   EXPECT_EQ(t.Read("drive/OUTSIDE.PAL"), "");
+}
+
+}  // namespace
+
+namespace {
+
+using dos_testing::DosFixture;
+
+class DosFilesAgainstAFifo : public DosFixture {};
+
+// Every way of opening a file by name checks the opened descriptor, not the
+// name: a name that turns into a FIFO at any moment never holds it up.
+TEST_F(DosFilesAgainstAFifo, ANameThatTurnsIntoAFifoNeverHoldsAnOpenUp) {
+  const struct {
+    const char* how;
+    std::function<void(dos::Dos&)> open;
+  } ways[] = {
+      {"Open for reading", [](dos::Dos& d) { int h = -1; if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Read, h) == dos::errNone) d.Close(h); }},
+      {"Open for writing", [](dos::Dos& d) { int h = -1; if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Write, h) == dos::errNone) d.Close(h); }},
+      {"ReadFile", [](dos::Dos& d) { std::string bytes; d.ReadFile("C:\\SWAP.PAL", 100, bytes); }},
+  };
+  for (const auto& way : ways) {
+    testing_support::FifoSwapper name(c.Path(), "SWAP.PAL", std::string(48, 's'));
+    EXPECT_TRUE(name.RunsUnblocked(3000, [&] { way.open(dos); })) << way.how << " waited on the FIFO";
+    EXPECT_GT(name.Swaps(), 100) << way.how << ": the name hardly changed";
+  }
 }
 
 }  // namespace
