@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "terminal/console_color_map.h"
+#include "terminal/terminal_guard.h"
 #include "terminal/tty.h"
 
 namespace platform {
@@ -23,9 +24,14 @@ AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask) {
 TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::milliseconds maxWait) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + maxWait;
-  // The answers must not wait in a line buffer or be echoed.
+  // The answers must not wait in a line buffer or be echoed. That raw mode
+  // is a change of the terminal like any other: where the caller has no
+  // guard standing yet, one stands for the wait.
+  term::TerminalGuard guard;
   bool madeRaw = false;
   if (!tty.IsRaw()) {
+    termios saved{};
+    if (tty.CurrentMode(saved, nullptr)) guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), nullptr);
     if (!tty.EnterRaw(nullptr)) return {};
     madeRaw = true;
   }
@@ -48,7 +54,10 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
       if (parser.AnswersTaken() != answersBefore) lastAnswer = Clock::now();
     }
   }
-  if (madeRaw) tty.RestoreMode();
+  if (madeRaw) {
+    guard.Restore();
+    tty.RestoreMode();
+  }
   parser.Finish();
   return parser.Take();
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <thread>
@@ -238,6 +240,30 @@ TEST_F(QueryTest, ATerminalThatAnswersNothingCostsTheBoundedWait) {
   EXPECT_LT(waited, 600ms);
   EXPECT_FALSE(answer.sentinelSeen);
   for (int n = 0; n < 16; ++n) EXPECT_FALSE(answer.reported[n]);
+}
+
+TEST(QueryGuard, ASignalDuringTheWaitPutsTheTerminalBack) {
+  PtyPair pty;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGTERM, SIG_DFL);
+    auto tty = term::Tty::FromFd(pty.Slave(), false);
+    if (!tty) _exit(10);
+    platform::QueryTerminalPalette(*tty, 10s);
+    _exit(11);  // the signal did not end the wait
+  }
+  const std::string queries = pty.ReadFromSlave("\x1b[c", 5s);
+  ASSERT_NE(queries.find("\x1b[c"), std::string::npos) << "no queries";
+  ASSERT_EQ(kill(child, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  termios after{};
+  ASSERT_EQ(tcgetattr(pty.Slave(), &after), 0);
+  EXPECT_TRUE(after.c_lflag & ICANON);
+  EXPECT_TRUE(after.c_lflag & ECHO);
 }
 
 TEST_F(QueryTest, APtyIsAskedWithOsc4AndHasNoConsoleColourMap) {
