@@ -18,8 +18,11 @@ std::string Key(int base) {
 }
 
 bool Mentions(std::string_view content, int base) {
-  return content.find(Key(base) + ":") != std::string_view::npos ||
-         content.find("\"" + Key(base) + "\":") != std::string_view::npos;
+  const std::string key = Key(base);
+  std::string quoted = "\"";
+  quoted += key;
+  quoted += "\":";
+  return content.find(key + ":") != std::string_view::npos || content.find(quoted) != std::string_view::npos;
 }
 
 }  // namespace

@@ -54,7 +54,11 @@ std::string HexDigits(const Rgb& rgb) {
   return buf;
 }
 
-std::string HashHex(const Rgb& rgb) { return "#" + HexDigits(rgb); }
+std::string HashHex(const Rgb& rgb) {
+  std::string out = "#";
+  out += HexDigits(rgb);
+  return out;
+}
 
 std::optional<Rgb> ParseHashColor(std::string_view text, ShortHex shortForm) {
   if (text.empty() || text[0] != '#') return std::nullopt;
@@ -75,7 +79,9 @@ std::optional<Rgb> ParseHashColor(std::string_view text, ShortHex shortForm) {
 
 std::optional<Rgb> ParseBareHex(std::string_view text) {
   if (text.size() != 6) return std::nullopt;
-  return ParseHashColor("#" + std::string(text), ShortHex::Css);
+  std::string hash = "#";
+  hash += text;
+  return ParseHashColor(hash, ShortHex::Css);
 }
 
 std::optional<Rgb> ParseXRgb(std::string_view text) {

@@ -29,6 +29,7 @@ int ColorNumber(std::string_view key) {
 }
 
 int Recognise(std::string_view content) {
+  if (content.find("color") == std::string_view::npos) return 0;
   int colours = 0;
   for (const TextLine& line : SplitLines(content)) {
     const Setting s = SplitSetting(Trim(line.text));

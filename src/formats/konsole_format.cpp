@@ -49,25 +49,30 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     const int n = ColorNumber(e.section);
     if (n < 0 || e.key != "Color") continue;
     const auto rgb = ParseComponents(e.value);
-    if (!rgb) return Fail(error, e.line, "[" + std::string(e.section) + "] " + Quote(e.value) + " is not a colour r,g,b");
+    if (!rgb)
+      return Fail(error, e.line,
+                  std::string("[").append(e.section).append("] ").append(Quote(e.value)).append(" is not a colour r,g,b"));
     seen.Set(palette, n, *rgb);
   }
   return seen.CheckAll(error);
 }
 
 std::string Components(const Rgb& rgb) {
-  return std::to_string(ToEight(rgb.red)) + "," + std::to_string(ToEight(rgb.green)) + "," +
-         std::to_string(ToEight(rgb.blue));
+  return std::to_string(ToEight(rgb.red)).append(",").append(std::to_string(ToEight(rgb.green))).append(",").append(
+      std::to_string(ToEight(rgb.blue)));
 }
 
 std::string Write(const ThemePalette& palette) {
   std::string out;
-  auto section = [&](const std::string& name, const Rgb& rgb) { out += "[" + name + "]\nColor=" + Components(rgb) + "\n\n"; };
+  auto section = [&](const std::string& name, const Rgb& rgb) {
+    out.append("[").append(name).append("]\nColor=").append(Components(rgb)).append("\n\n");
+  };
   section("Background", palette[kBackgroundIndex]);
   section("BackgroundIntense", palette[kBackgroundIndex]);
   for (int n = 0; n < 8; ++n) {
-    section("Color" + std::to_string(n), palette[static_cast<std::size_t>(n)]);
-    section("Color" + std::to_string(n) + "Intense", palette[static_cast<std::size_t>(8 + n)]);
+    const std::string name = std::string("Color").append(std::to_string(n));
+    section(name, palette[static_cast<std::size_t>(n)]);
+    section(name + "Intense", palette[static_cast<std::size_t>(8 + n)]);
   }
   section("Foreground", palette[kForegroundIndex]);
   section("ForegroundIntense", palette[kForegroundIndex]);

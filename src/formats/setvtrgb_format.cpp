@@ -38,6 +38,9 @@ bool ParseDecimals(const TextLine& line, std::vector<unsigned>& values, ReadErro
 }
 
 int Recognise(std::string_view content) {
+  // Three or sixteen short lines of digits, commas and hex.
+  if (content.size() > 4096 || content.find_first_not_of("0123456789abcdefABCDEF#, \t\r\n") != std::string_view::npos)
+    return 0;
   const std::vector<TextLine> lines = ContentLines(content);
   if (lines.size() == 3) {
     for (const TextLine& line : lines) {

@@ -82,8 +82,10 @@ bool IsUtf8(std::string_view content, std::size_t* badOffset) {
 }
 
 std::string Quote(std::string_view text) {
-  if (text.size() > 40) return "\"" + std::string(text.substr(0, 37)) + "...\"";
-  return "\"" + std::string(text) + "\"";
+  std::string out = "\"";
+  out += text.size() > 40 ? text.substr(0, 37) : text;
+  out += text.size() > 40 ? "...\"" : "\"";
+  return out;
 }
 
 void ColorsSeen::Set(ThemePalette& palette, int ansiIndex, const Rgb& rgb) {
@@ -94,7 +96,7 @@ void ColorsSeen::Set(ThemePalette& palette, int ansiIndex, const Rgb& rgb) {
 bool ColorsSeen::CheckAll(ReadError& error) const {
   for (int n = 0; n < 16; ++n)
     if (!seen_[static_cast<std::size_t>(n)])
-      return Fail(error, 0, "colour " + std::to_string(n) + " (" + std::string(AnsiColorName(n)) + ") is missing");
+      return Fail(error, 0, std::string("colour ").append(std::to_string(n)).append(" (").append(AnsiColorName(n)).append(") is missing"));
   return true;
 }
 

@@ -40,10 +40,10 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
 }
 
 std::string Write(const ThemePalette& palette) {
-  auto quoted = [](const Rgb& rgb) { return "\"" + HashHex(rgb) + "\""; };
+  auto quoted = [](const Rgb& rgb) { return std::string("\"").append(HashHex(rgb)).append("\""); };
   auto list = [&](std::size_t from) {
     std::string out = "[";
-    for (std::size_t k = 0; k < 8; ++k) out += (k ? ", " : "") + quoted(palette[from + k]);
+    for (std::size_t k = 0; k < 8; ++k) out.append(k ? ", " : "").append(quoted(palette[from + k]));
     return out + "]";
   };
   std::string out = "# Kelvaro palette\n\n[colors]\n";

@@ -32,6 +32,7 @@ bool IsResourceName(std::string_view name) {
 }
 
 int Recognise(std::string_view content) {
+  if (content.find("color") == std::string_view::npos) return 0;
   int colours = 0;
   for (const TextLine& line : SplitLines(content)) {
     const std::string_view text = Trim(line.text);
