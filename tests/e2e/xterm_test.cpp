@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
-#include "support/xterm_on_xvfb.h"
+#include "support/terminal_on_xvfb.h"
 
 namespace {
 

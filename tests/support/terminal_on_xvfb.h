@@ -1,7 +1,9 @@
-// A real xterm on a private virtual X display (Xvfb), running one bash
-// script, typed into through the X server as a user at its keyboard would.
-// The xterm logs everything its terminal is sent, so a test can wait for
-// the screen it expects. Everything started here ends with the object.
+// A real terminal emulator (xterm, urxvt, st, kitty, ...) on a private
+// virtual X display (Xvfb), running one bash script, typed into through the
+// X server as a user at its keyboard would, and photographed from the X
+// server's framebuffer. An xterm also logs everything its terminal is sent,
+// so a test can wait for the screen it expects. Everything started here ends
+// with the object.
 #pragma once
 #include <fcntl.h>
 #include <poll.h>
@@ -20,35 +22,61 @@
 #include <thread>
 #include <vector>
 
+#include "support/xwd_image.h"
+
 extern char** environ;
 
 namespace testing_support {
 
-// The tools these sessions need that are not on the PATH, by name; empty
-// when all are there.
-inline std::string MissingXtermTools() {
+// The tools of `tools` that are not on the PATH, by name; empty when all
+// are there.
+inline std::string MissingTools(const std::vector<std::string>& tools) {
   std::string missing;
-  for (const char* tool : {"xterm", "Xvfb", "xdotool", "bash"}) {
+  for (const std::string& tool : tools) {
     const std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
     if (std::system(probe.c_str()) != 0) missing += std::string(missing.empty() ? "" : ", ") + tool;
   }
   return missing;
 }
 
-class XtermOnXvfb {
+inline std::string MissingXtermTools() { return MissingTools({"xterm", "Xvfb", "xdotool", "bash"}); }
+
+// How to start one terminal emulator: its command line up to the program it
+// runs, the window class its window carries, and what it needs around it.
+struct TerminalCommand {
+  std::vector<std::string> argv;        // the script's "bash FILE" is appended
+  std::string windowClass;              // for xdotool search --class
+  std::vector<std::string> environment; // NAME=value added for the terminal
+  bool logsOutput = false;              // an xterm with -lf: Output() works
+  bool commandAsOneArgument = false;    // -e takes one string (lxterminal)
+};
+
+// An xterm of 80 x 25 with the given X resources, logging to `log`.
+inline TerminalCommand XtermCommand(const std::filesystem::path& log, const std::vector<std::string>& resources) {
+  TerminalCommand c{{"xterm", "-geometry", "80x25", "-l", "-lf", log.string()}, "xterm", {}, true};
+  for (const auto& r : resources) {
+    c.argv.push_back("-xrm");
+    c.argv.push_back(r);
+  }
+  c.argv.push_back("-e");
+  return c;
+}
+
+class TerminalOnXvfb {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Logs and the xterm's terminal log go to `folder`, which must outlive
+  // Logs and an xterm's terminal log go to `folder`, which must outlive
   // the session.
-  explicit XtermOnXvfb(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  ~XtermOnXvfb() { Stop(); }
-  XtermOnXvfb(const XtermOnXvfb&) = delete;
-  XtermOnXvfb& operator=(const XtermOnXvfb&) = delete;
+  explicit TerminalOnXvfb(std::filesystem::path folder) : folder_(std::move(folder)) {}
+  ~TerminalOnXvfb() { Stop(); }
+  TerminalOnXvfb(const TerminalOnXvfb&) = delete;
+  TerminalOnXvfb& operator=(const TerminalOnXvfb&) = delete;
 
-  // Starts the X server, then an xterm on it running `script` with bash,
-  // and gives it the keyboard focus. Returns what went wrong, or "".
-  std::string Start(const std::string& script, const std::vector<std::string>& resources) {
+  // Starts the X server, then the terminal on it running `script` with
+  // bash, and gives its window the keyboard focus. Returns what went wrong,
+  // or "".
+  std::string Start(const std::string& script, const TerminalCommand& terminal) {
     if (std::string error = StartXvfb(); !error.empty()) return error;
     {
       std::ofstream out(folder_ / "session.sh");
@@ -56,28 +84,51 @@ class XtermOnXvfb {
       out << "echo $$ > " << Quote((folder_ / "shell.pid").string()) << "\n" << script;
       if (!out) return "cannot write " + (folder_ / "session.sh").string();
     }
-    std::vector<std::string> argv = {"xterm", "-geometry", "80x25", "-l", "-lf", TerminalLog().string()};
-    for (const auto& r : resources) {
-      argv.push_back("-xrm");
-      argv.push_back(r);
-    }
-    argv.insert(argv.end(), {"-e", "bash", (folder_ / "session.sh").string()});
-    xterm_ = Spawn(argv, folder_ / "xterm.log", {"DISPLAY=" + display_});
-    if (xterm_ <= 0) return "cannot start xterm";
+    std::vector<std::string> argv = terminal.argv;
+    const std::string scriptFile = (folder_ / "session.sh").string();
+    if (terminal.commandAsOneArgument)
+      argv.push_back("bash " + Quote(scriptFile));
+    else
+      argv.insert(argv.end(), {"bash", scriptFile});
+    std::vector<std::string> environment = terminal.environment;
+    // UTF-8 whatever the test's own locale: the program writes UTF-8.
+    environment.insert(environment.end(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+    environment.push_back("DISPLAY=" + display_);
+    xterm_ = Spawn(argv, folder_ / "terminal-stderr.log", environment);
+    if (xterm_ <= 0) return "cannot start " + argv[0];
 
-    const Command search = Xdotool("search --sync --class xterm", 10);
+    // Only a viewable window takes the focus (XSetInputFocus fails with
+    // BadMatch before the map has happened), so wait for that first.
+    const Command search = Xdotool("search --sync --onlyvisible --class " + Quote(terminal.windowClass), 20);
     // Keys go in through XTEST to the focused window: xterm ignores the
     // synthetic events xdotool would send to a window by its id.
     const std::string window = search.output.substr(0, search.output.find('\n'));
     if (search.status != 0 || window.empty())
-      return "no xterm window appeared: " + search.output + Read(folder_ / "xterm.log");
+      return "no " + argv[0] + " window appeared: " + search.output + Read(folder_ / "terminal-stderr.log");
     const Command focus = Xdotool("windowfocus --sync " + window, 10);
-    if (focus.status != 0) return "cannot focus the xterm window: " + focus.output;
+    if (focus.status != 0) return "cannot focus the " + argv[0] + " window: " + focus.output;
     return "";
   }
 
+  // The whole virtual screen as the X server holds it, or an empty image
+  // with *error set.
+  XwdImage Screenshot(std::string* error) const {
+    Command shot = Run("xwd -root -silent", 10);
+    if (shot.status != 0) {
+      *error = "xwd failed: " + shot.output.substr(0, 200);
+      return {};
+    }
+    return ParseXwd(shot.output, error);
+  }
+
+  // A shell command run when the session ends, after the terminal (a
+  // private tmux server's kill-server, say).
+  void StopWith(std::string command) { stopCommand_ = std::move(command); }
+
+  // Where an xterm's -lf log goes: everything its terminal is sent.
+  std::filesystem::path TerminalLogPath() const { return folder_ / "terminal.log"; }
   // Everything the xterm's terminal has been sent so far.
-  std::string Output() const { return Read(TerminalLog()); }
+  std::string Output() const { return Read(TerminalLogPath()); }
 
   // Waits until what the terminal was sent satisfies `done`.
   bool WaitUntil(const std::function<bool(const std::string&)>& done, std::chrono::milliseconds timeout) const {
@@ -96,7 +147,7 @@ class XtermOnXvfb {
         timeout);
   }
 
-  // Presses keys (xdotool names: Tab, Right, alt+q) at the focused xterm;
+  // Presses keys (xdotool names: Tab, Right, alt+q) at the focused window;
   // false, with the reason in *error, when xdotool failed.
   bool Keys(const std::string& keys, std::string* error) const {
     const Command typed = Xdotool("key --delay 15 " + keys, 10);
@@ -104,7 +155,7 @@ class XtermOnXvfb {
     return typed.status == 0;
   }
 
-  // Waits for the xterm to end, which it does when its script has.
+  // Waits for the terminal to end, which it does when its script has.
   bool WaitForExit(std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
     while (xterm_ > 0) {
@@ -135,14 +186,13 @@ class XtermOnXvfb {
     std::string output;
   };
 
-  std::filesystem::path TerminalLog() const { return folder_ / "terminal.log"; }
 
   // Xvfb picks a free display itself and tells its number through a pipe,
   // so sessions side by side never race for one.
   std::string StartXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "800x600x24", "-nolisten", "tcp"},
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
                   folder_ / "xvfb.log", {}, fds[0]);
     close(fds[1]);
     std::string number;
@@ -194,10 +244,12 @@ class XtermOnXvfb {
     _exit(127);
   }
 
-  Command Xdotool(const std::string& args, int seconds) const {
+  Command Xdotool(const std::string& args, int seconds) const { return Run("xdotool " + args + " 2>&1", seconds); }
+
+  // A command line against the display, its standard output kept.
+  Command Run(const std::string& command, int seconds) const {
     Command c;
-    const std::string line =
-        "DISPLAY=" + display_ + " timeout " + std::to_string(seconds) + " xdotool " + args + " 2>&1";
+    const std::string line = "DISPLAY=" + display_ + " timeout " + std::to_string(seconds) + " " + command;
     FILE* p = popen(line.c_str(), "r");
     if (!p) return c;
     char buf[4096];
@@ -229,14 +281,25 @@ class XtermOnXvfb {
     // nothing of it outlives its terminal.
     const int shell = std::atoi(Read(folder_ / "shell.pid").c_str());
     if (xterm_ > 0 && shell > 1) kill(-shell, SIGKILL);
+    if (!stopCommand_.empty()) std::system(stopCommand_.c_str());
     End(xterm_);
     End(xvfb_);
   }
 
   std::filesystem::path folder_;
   std::string display_;
+  std::string stopCommand_;
   pid_t xvfb_ = 0;
   pid_t xterm_ = 0;
+};
+
+// The xterm of the older tests: the same session, started with resources.
+class XtermOnXvfb : public TerminalOnXvfb {
+ public:
+  using TerminalOnXvfb::TerminalOnXvfb;
+  std::string Start(const std::string& script, const std::vector<std::string>& resources) {
+    return TerminalOnXvfb::Start(script, XtermCommand(TerminalLogPath(), resources));
+  }
 };
 
 }  // namespace testing_support

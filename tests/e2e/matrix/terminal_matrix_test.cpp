@@ -1,0 +1,412 @@
+// The editor in the terminals people use, each a real emulator on a virtual
+// X display, in both display modes and with each way out. A probe in the
+// terminal asks it, before the program and after, for its palette, its
+// private modes and the bytes of Alt+B, and paints its sixteen colours;
+// screenshots show what the program's screen and the probe's bands look
+// like. Colours are set before the start, as a user's profile would.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "support/temp_dir.h"
+#include "support/terminal_on_xvfb.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::Hex;
+using testing_support::Rgb8;
+using testing_support::TempDir;
+using testing_support::TerminalCommand;
+using testing_support::TerminalOnXvfb;
+using testing_support::XwdImage;
+
+enum class Terminal { Xterm, XtermMeta, Urxvt, St, Kitty, Alacritty, Lxterminal, TmuxInXterm, ScreenInXterm };
+enum class Display { Palette, TrueColor };
+enum class Quit { Retain, DiscardMenu, AltX };
+
+const char* Name(Terminal t) {
+  static const char* const names[] = {"Xterm",     "XtermMetaSendsEscape", "Urxvt",       "St",           "Kitty",
+                                      "Alacritty", "Lxterminal",           "TmuxInXterm", "ScreenInXterm"};
+  return names[static_cast<int>(t)];
+}
+
+// What each terminal needs on the PATH, and the package that brings it.
+struct Needs {
+  std::vector<std::string> tools;
+  const char* packages;
+};
+
+Needs NeedsOf(Terminal t) {
+  switch (t) {
+    case Terminal::Xterm:
+    case Terminal::XtermMeta: return {{"xterm"}, "xterm"};
+    case Terminal::Urxvt: return {{"urxvt"}, "rxvt-unicode"};
+    case Terminal::St: return {{"stterm"}, "stterm"};
+    case Terminal::Kitty: return {{"kitty"}, "kitty"};
+    case Terminal::Alacritty: return {{"alacritty"}, "alacritty"};
+    case Terminal::Lxterminal: return {{"lxterminal"}, "lxterminal"};
+    case Terminal::TmuxInXterm: return {{"xterm", "tmux"}, "xterm and tmux"};
+    case Terminal::ScreenInXterm: return {{"xterm", "screen"}, "xterm and screen"};
+  }
+  return {};
+}
+
+// The editor's layout on an 80 x 25 screen.
+constexpr int kColumns = 80, kRows = 25;
+constexpr int kGridX = 8, kGridY = 5;      // colour k: columns 8 + 3(k mod 4) .., row 5 + k div 4
+constexpr int kSampleX = 47, kSampleY = 6;  // a cell inside the sample of the current colour
+constexpr int kBandWidth = 5;               // the probe's band of ANSI k: columns 5k .. 5k+4
+// The editor starts on VGA colour 1 (blue), ANSI 4; Tab Tab Tab reaches the
+// red bar, and each Right raises it by one.
+constexpr int kEditedAnsi = 4;
+constexpr int kRedSteps = 5;
+
+// Colours the session sets before the program, as a profile would: the
+// one the editor starts on and one it never touches.
+constexpr const char* kUserColours = "\\033]4;4;rgb:30/20/90\\033\\\\\\033]4;9;rgb:c0/10/40\\033\\\\";
+
+int Ansi(int vga) { return (vga & 0x0A) | ((vga & 1) << 2) | ((vga >> 2) & 1); }
+int SixBits(int eight) { return (eight * 63 + 127) / 255; }
+int EightBits(int six) { return (six * 255 + 31) / 63; }
+Rgb8 ThroughDac(Rgb8 c) { return {EightBits(SixBits(c.r)), EightBits(SixBits(c.g)), EightBits(SixBits(c.b))}; }
+
+// The VGA's own colours, which the program shows for a colour the
+// terminal does not report.
+Rgb8 Standard(int vga) {
+  static const int six[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                                 {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                 {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+  return {EightBits(six[vga][0]), EightBits(six[vga][1]), EightBits(six[vga][2])};
+}
+
+// The probe writes control bytes as \xHH; this turns them back.
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 3 < text.size() && text[i + 1] == 'x') {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 3;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// rgb:h/h/h with 1 to 4 hex digits a component, scaled to 8 bits.
+std::optional<Rgb8> ParseRgb(std::string_view reply) {
+  const size_t at = reply.find("rgb:");
+  if (at == std::string_view::npos) return std::nullopt;
+  std::string_view spec = reply.substr(at + 4);
+  int c[3];
+  for (int i = 0; i < 3; ++i) {
+    size_t digits = 0;
+    unsigned v = 0;
+    while (digits < spec.size() && std::isxdigit(static_cast<unsigned char>(spec[digits]))) {
+      v = v * 16 + static_cast<unsigned>(std::stoi(std::string(1, spec[digits]), nullptr, 16));
+      ++digits;
+    }
+    if (digits == 0 || digits > 4) return std::nullopt;
+    const unsigned top = (1u << (4 * digits)) - 1;
+    c[i] = static_cast<int>((v * 255 + top / 2) / top);
+    spec.remove_prefix(digits);
+    if (i < 2) {
+      if (spec.empty() || spec[0] != '/') return std::nullopt;
+      spec.remove_prefix(1);
+    }
+  }
+  return Rgb8{c[0], c[1], c[2]};
+}
+
+// What one run of the probe found.
+struct Probe {
+  std::vector<std::string> replies;  // by ANSI index, as the probe escaped them; "" for none
+  std::string modes, keys, stty;
+  XwdImage bands;
+};
+
+std::string Printable(const std::string& escaped) {
+  std::string out = escaped;
+  for (size_t at; (at = out.find("\\x1b")) != std::string::npos;) out.replace(at, 4, "ESC");
+  for (size_t at; (at = out.find("\\x07")) != std::string::npos;) out.replace(at, 4, "BEL");
+  return out;
+}
+
+// Where the 80 x 25 cells stand in a screenshot: the box of pixels that
+// differ from the cleared screen, which the program's frame covers whole
+// (every cell of it has a coloured background).
+struct Cells {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool Plausible() const { return width >= kColumns * 4 && height >= kRows * 6; }
+  Rgb8 Centre(const XwdImage& image, int column, int row) const {
+    const int px = x + (2 * column + 1) * width / (2 * kColumns);
+    const int py = y + (2 * row + 1) * height / (2 * kRows);
+    return image.At(px, py);
+  }
+};
+
+Cells Changed(const XwdImage& from, const XwdImage& to) {
+  int left = to.width, top = to.height, right = -1, bottom = -1;
+  if (from.width != to.width || from.height != to.height) return {};
+  for (int y = 0; y < to.height; ++y)
+    for (int x = 0; x < to.width; ++x)
+      if (!(from.At(x, y) == to.At(x, y))) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  if (right < 0) return {};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+using Case = std::tuple<Terminal, Display, Quit>;
+
+class TerminalMatrix : public ::testing::TestWithParam<Case> {
+ protected:
+  void SetUp() override {
+    const auto [terminal, display, quit] = GetParam();
+    const Needs needs = NeedsOf(terminal);
+    std::vector<std::string> tools = {"Xvfb", "xdotool", "xwd", "bash"};
+    tools.insert(tools.end(), needs.tools.begin(), needs.tools.end());
+    const std::string missing = testing_support::MissingTools(tools);
+    if (!missing.empty())
+      GTEST_SKIP() << Name(terminal) << " cannot be run here: " << missing << " not installed (scripts/ensure-deps "
+                   << "test installs " << needs.packages << ", xvfb, xdotool and x11-apps)";
+  }
+
+  std::string File(const std::string& name) const { return (dir_.Path() / name).string(); }
+  std::string Q(const std::string& name) const { return TerminalOnXvfb::Quote(File(name)); }
+
+  TerminalCommand CommandFor(Terminal terminal, TerminalOnXvfb& session) const {
+    const std::vector<std::string> software = {"LIBGL_ALWAYS_SOFTWARE=1"};
+    switch (terminal) {
+      case Terminal::Xterm: return testing_support::XtermCommand(session.TerminalLogPath(), {});
+      case Terminal::XtermMeta:
+        return testing_support::XtermCommand(session.TerminalLogPath(), {"XTerm*metaSendsEscape: true"});
+      case Terminal::Urxvt: return {{"urxvt", "-geometry", "80x25", "-e"}, "URxvt", {}};
+      case Terminal::St: return {{"stterm", "-g", "80x25", "-e"}, "st-256color", {}};
+      case Terminal::Kitty:
+        return {{"kitty", "--config", "NONE", "-o", "remember_window_size=no", "-o", "initial_window_width=80c", "-o",
+                 "initial_window_height=25c", "-o", "shell_integration=disabled"},
+                "kitty",
+                software};
+      case Terminal::Alacritty:
+        return {{"alacritty", "--config-file", "/dev/null", "-o", "window.dimensions.columns=80", "-o",
+                 "window.dimensions.lines=25", "-e"},
+                "Alacritty",
+                software};
+      case Terminal::Lxterminal: {
+        TerminalCommand c{{"lxterminal", "--no-remote", "--geometry=80x25", "-e"}, "lxterminal", {}};
+        c.commandAsOneArgument = true;
+        return c;
+      }
+      case Terminal::TmuxInXterm: {
+        const std::string socket = "kelvaro-matrix-" + std::to_string(getpid()) + "-" + dir_.Path().filename().string();
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {});
+        c.argv.insert(c.argv.end(), {"tmux", "-L", socket, "-f", "/dev/null", "new-session"});
+        session.StopWith("tmux -L " + socket + " kill-server >/dev/null 2>&1");
+        return c;
+      }
+      case Terminal::ScreenInXterm: {
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {});
+        c.argv.insert(c.argv.end(), {"screen", "-c", "/dev/null"});
+        return c;
+      }
+    }
+    return {};
+  }
+
+  std::string Script(Display display) const {
+    const std::string probe = TerminalOnXvfb::Quote(KELVARO_TERMINAL_PROBE);
+    return std::string("printf '") + kUserColours + "'\n" +
+           "stty -g > " + Q("before.stty") + "\n" +
+           probe + " " + Q("before") + "\n" +
+           "cd " + TerminalOnXvfb::Quote(dir_.Str()) + " && env -u COLORTERM KELVARO_DISPLAY=" +
+           (display == Display::TrueColor ? "truecolor " : "palette ") +
+           TerminalOnXvfb::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " + TerminalOnXvfb::Quote(KELVARO_BINARY) +
+           " 2>" + Q("stderr.txt") + "\n" +
+           "echo $? > " + Q("exit.txt") + "\n" +
+           "stty -g > " + Q("after.stty") + "\n" +
+           probe + " " + Q("after") + "\n";
+  }
+
+  bool WaitForFile(const std::string& name, std::chrono::milliseconds timeout) const {
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!std::filesystem::exists(dir_.Path() / name)) {
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(20ms);
+    }
+    return true;
+  }
+
+  // Runs one probe: the cleared screen (into *cleared, when asked), Alt+B,
+  // the bands. Empty on success, else what went wrong.
+  std::string RunProbe(TerminalOnXvfb& session, const std::string& prefix, Probe* probe, XwdImage* cleared) {
+    std::string error;
+    if (!WaitForFile(prefix + ".keys-ready", 30s)) return "the probe '" + prefix + "' never got to the key";
+    if (cleared) {
+      *cleared = session.Screenshot(&error);
+      if (!error.empty()) return error;
+    }
+    if (!session.Keys("alt+b", &error)) return error;
+    if (!WaitForFile(prefix + ".bands-ready", 10s)) return "the probe '" + prefix + "' never painted its bands";
+    // The bands are complete once two screenshots in a row agree.
+    XwdImage previous = session.Screenshot(&error);
+    for (const auto end = std::chrono::steady_clock::now() + 5s; error.empty();) {
+      probe->bands = session.Screenshot(&error);
+      if (probe->bands.pixels == previous.pixels) break;
+      if (std::chrono::steady_clock::now() >= end) return "the bands never settled";
+      previous = probe->bands;
+    }
+    if (!error.empty()) return error;
+    if (!session.Keys("Return", &error)) return error;
+
+    std::istringstream palette(dir_.Read(prefix + ".palette"));
+    for (std::string line; std::getline(palette, line);) {
+      const size_t tab = line.find('\t');
+      if (tab == std::string::npos || std::stoi(line.substr(0, tab)) != static_cast<int>(probe->replies.size()))
+        return "a garbled palette line: " + line;
+      probe->replies.push_back(line.substr(tab + 1));
+    }
+    if (probe->replies.size() != 16) return "the probe asked for " + std::to_string(probe->replies.size()) + " entries";
+    probe->modes = dir_.Read(prefix + ".modes");
+    probe->keys = dir_.Read(prefix + ".keys");
+    probe->stty = dir_.Read(prefix + ".stty");
+    return "";
+  }
+
+  TempDir dir_;
+};
+
+// The colour the terminal reports for ANSI `n`, if it does.
+std::optional<Rgb8> Reported(const Probe& p, int n) { return ParseRgb(Unescaped(p.replies[n])); }
+
+TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
+  const auto [terminal, display, quit] = GetParam();
+  TerminalOnXvfb session(dir_.Path());
+  const TerminalCommand command = CommandFor(terminal, session);
+  const std::string started = session.Start(Script(display), command);
+  if (started.rfind("cannot start", 0) == 0 || started.rfind("no ", 0) == 0)
+    GTEST_SKIP() << Name(terminal) << " did not start here: " << started;
+  ASSERT_EQ(started, "");
+
+  Probe before, after;
+  XwdImage cleared;
+  ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
+
+  // The start screen: the grid in the terminal's own colours.
+  std::string error;
+  Cells cells;
+  XwdImage frame;
+  std::string mismatch = "no frame";
+  const auto showsItsColours = [&] {
+    frame = session.Screenshot(&error);
+    cells = Changed(cleared, frame);
+    if (!error.empty() || !cells.Plausible()) return false;
+    mismatch.clear();
+    for (int k = 0; k < 16; ++k) {
+      const Rgb8 own = cells.Centre(before.bands, kBandWidth * Ansi(k) + 2, 12);
+      const auto reported = Reported(before, Ansi(k));
+      const Rgb8 expected =
+          display == Display::Palette ? own : reported ? ThroughDac(*reported) : Standard(k);
+      const Rgb8 shown = cells.Centre(frame, kGridX + 3 * (k % 4), kGridY + k / 4);
+      if (!(shown == expected))
+        mismatch += " VGA " + std::to_string(k) + " shows " + Hex(shown) + " not " + Hex(expected) + ";";
+    }
+    return mismatch.empty();
+  };
+  bool shown = false;
+  for (const auto end = std::chrono::steady_clock::now() + 20s; !shown && std::chrono::steady_clock::now() < end;)
+    shown = showsItsColours();
+  ASSERT_EQ(error, "");
+  EXPECT_TRUE(shown) << "the start screen's grid:" << mismatch;
+
+  // The edit reaches the screen: the sample shows the raised red.
+  const auto start = Reported(before, kEditedAnsi);
+  const Rgb8 base = start ? ThroughDac(*start) : Standard(1);
+  const Rgb8 edited{EightBits(SixBits(base.r) + kRedSteps), base.g, base.b};
+  ASSERT_TRUE(session.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
+  bool edit = false;
+  Rgb8 sample;
+  for (const auto end = std::chrono::steady_clock::now() + 10s; !edit && std::chrono::steady_clock::now() < end;) {
+    const XwdImage now = session.Screenshot(&error);
+    ASSERT_EQ(error, "");
+    sample = cells.Centre(now, kSampleX, kSampleY);
+    edit = sample == edited;
+  }
+  ASSERT_TRUE(edit) << "the sample shows " << Hex(sample) << ", not the edited " << Hex(edited);
+
+  if (quit == Quit::AltX) {
+    ASSERT_TRUE(session.Keys("alt+x", &error)) << error;
+  } else {
+    // The Quit menu opens below the menu bar.
+    const XwdImage closed = session.Screenshot(&error);
+    ASSERT_TRUE(session.Keys("alt+q", &error)) << error;
+    bool open = false;
+    for (const auto end = std::chrono::steady_clock::now() + 10s; !open && std::chrono::steady_clock::now() < end;) {
+      const XwdImage now = session.Screenshot(&error);
+      ASSERT_EQ(error, "");
+      for (int row = 1; row < 6 && !open; ++row)
+        for (int column = 0; column < 30 && !open; ++column)
+          open = !(cells.Centre(now, column, row) == cells.Centre(closed, column, row));
+    }
+    ASSERT_TRUE(open) << "the Quit menu did not open";
+    ASSERT_TRUE(session.Keys(quit == Quit::Retain ? "Down Return" : "Return", &error)) << error;
+  }
+  ASSERT_EQ(RunProbe(session, "after", &after, nullptr), "");
+  ASSERT_TRUE(session.WaitForExit(20s)) << "the terminal did not end after its script";
+  EXPECT_EQ(dir_.Read("exit.txt"), "0\n");
+  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+
+  // The palette: what the terminal answers, and what its colours look like.
+  for (int n = 0; n < 16; ++n) {
+    const Rgb8 bandBefore = cells.Centre(before.bands, kBandWidth * n + 2, 12);
+    const Rgb8 bandAfter = cells.Centre(after.bands, kBandWidth * n + 2, 12);
+    if (quit == Quit::Retain && n == kEditedAnsi) {
+      const auto now = Reported(after, n);
+      if (start || now) {
+        ASSERT_TRUE(now) << "ANSI " << n << " unanswered after Retain";
+        EXPECT_EQ(Hex(*now), Hex(edited)) << "ANSI " << n << " after Retain";
+      }
+      EXPECT_EQ(Hex(bandAfter), Hex(edited)) << "ANSI " << n << " as shown after Retain";
+    } else {
+      EXPECT_EQ(Printable(after.replies[n]), Printable(before.replies[n])) << "ANSI " << n << " answers differently";
+      EXPECT_EQ(Hex(bandAfter), Hex(bandBefore)) << "ANSI " << n << " looks different";
+    }
+  }
+  // The terminal as it was: tty modes, private modes, the Alt key.
+  EXPECT_EQ(after.stty, before.stty);
+  EXPECT_EQ(Printable(after.modes), Printable(before.modes));
+  EXPECT_NE(before.keys, "\n") << "Alt+B sent nothing before the run";
+  EXPECT_EQ(Printable(after.keys), Printable(before.keys)) << "Alt+B sends other bytes after the run";
+}
+
+std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
+  const auto [terminal, display, quit] = info.param;
+  const char* quits[] = {"Retain", "DiscardMenu", "AltX"};
+  return std::string(Name(terminal)) + (display == Display::TrueColor ? "TrueColor" : "Palette") +
+         quits[static_cast<int>(quit)];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalMatrix,
+    ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt, Terminal::St,
+                                         Terminal::Kitty, Terminal::Alacritty, Terminal::Lxterminal,
+                                         Terminal::TmuxInXterm, Terminal::ScreenInXterm),
+                       ::testing::Values(Display::Palette, Display::TrueColor),
+                       ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
+    CaseName);
+
+}  // namespace
