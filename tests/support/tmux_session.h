@@ -43,6 +43,9 @@ class TmuxSession {
   std::string Capture(bool withColours = false) const {
     return Tmux(std::string("capture-pane -p") + (withColours ? " -e" : "") + " -t main");
   }
+  // The screen with wrapped lines joined: a marker that text echoed before
+  // it pushed across the right edge is still found whole.
+  std::string JoinedCapture() const { return Tmux("capture-pane -p -J -t main"); }
   std::vector<std::string> Lines() const {
     std::vector<std::string> lines;
     std::string text = Capture(), line;
@@ -64,7 +67,7 @@ class TmuxSession {
   bool WaitFor(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-      if (Capture().find(text) != std::string::npos) return true;
+      if (JoinedCapture().find(text) != std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     return false;
@@ -72,7 +75,7 @@ class TmuxSession {
   bool WaitGone(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < end) {
-      if (Capture().find(text) == std::string::npos) return true;
+      if (JoinedCapture().find(text) == std::string::npos) return true;
       std::this_thread::sleep_for(std::chrono::milliseconds(30));
     }
     return false;

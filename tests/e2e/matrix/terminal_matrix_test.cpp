@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -41,6 +42,12 @@ const char* Name(Terminal t) {
   static const char* const names[] = {"Xterm",     "XtermMetaSendsEscape", "Urxvt",       "St",           "Kitty",
                                       "Alacritty", "Lxterminal",           "TmuxInXterm", "ScreenInXterm"};
   return names[static_cast<int>(t)];
+}
+
+void PrintTo(Terminal t, std::ostream* os) { *os << Name(t); }
+void PrintTo(Display d, std::ostream* os) { *os << (d == Display::TrueColor ? "truecolor" : "palette"); }
+void PrintTo(Quit q, std::ostream* os) {
+  *os << (q == Quit::Retain ? "Retain" : q == Quit::DiscardMenu ? "Discard from the menu" : "Alt+X");
 }
 
 // What each terminal needs on the PATH, and the package that brings it.
