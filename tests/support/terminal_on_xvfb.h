@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-#include "support/xwd_image.h"
+#include "support/picture.h"
 
 extern char** environ;
 
@@ -112,7 +112,7 @@ class TerminalOnXvfb {
 
   // The whole virtual screen as the X server holds it, or an empty image
   // with *error set.
-  XwdImage Screenshot(std::string* error) const {
+  Picture Screenshot(std::string* error) const {
     Command shot = Run("xwd -root -silent", 10);
     if (shot.status != 0) {
       *error = "xwd failed: " + shot.output.substr(0, 200);

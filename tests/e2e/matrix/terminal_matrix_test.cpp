@@ -32,7 +32,7 @@ using testing_support::Rgb8;
 using testing_support::TempDir;
 using testing_support::TerminalCommand;
 using testing_support::TerminalOnXvfb;
-using testing_support::XwdImage;
+using testing_support::Picture;
 
 enum class Terminal { Xterm, XtermMeta, Urxvt, St, Kitty, Alacritty, Lxterminal, TmuxInXterm, ScreenInXterm };
 enum class Display { Palette, TrueColor };
@@ -142,7 +142,7 @@ std::optional<Rgb8> ParseRgb(std::string_view reply) {
 struct Probe {
   std::vector<std::string> replies;  // by ANSI index, as the probe escaped them; "" for none
   std::string modes, keys, stty;
-  XwdImage bands;
+  Picture bands;
 };
 
 std::string Printable(const std::string& escaped) {
@@ -158,14 +158,14 @@ std::string Printable(const std::string& escaped) {
 struct Cells {
   int x = 0, y = 0, width = 0, height = 0;
   bool Plausible() const { return width >= kColumns * 4 && height >= kRows * 6; }
-  Rgb8 Centre(const XwdImage& image, int column, int row) const {
+  Rgb8 Centre(const Picture& image, int column, int row) const {
     const int px = x + (2 * column + 1) * width / (2 * kColumns);
     const int py = y + (2 * row + 1) * height / (2 * kRows);
     return image.At(px, py);
   }
 };
 
-Cells Changed(const XwdImage& from, const XwdImage& to) {
+Cells Changed(const Picture& from, const Picture& to) {
   int left = to.width, top = to.height, right = -1, bottom = -1;
   if (from.width != to.width || from.height != to.height) return {};
   for (int y = 0; y < to.height; ++y)
@@ -260,7 +260,7 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
 
   // Runs one probe: the cleared screen (into *cleared, when asked), Alt+B,
   // the bands. Empty on success, else what went wrong.
-  std::string RunProbe(TerminalOnXvfb& session, const std::string& prefix, Probe* probe, XwdImage* cleared) {
+  std::string RunProbe(TerminalOnXvfb& session, const std::string& prefix, Probe* probe, Picture* cleared) {
     std::string error;
     if (!WaitForFile(prefix + ".keys-ready", 30s)) return "the probe '" + prefix + "' never got to the key";
     if (cleared) {
@@ -270,7 +270,7 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
     if (!session.Keys("alt+b", &error)) return error;
     if (!WaitForFile(prefix + ".bands-ready", 10s)) return "the probe '" + prefix + "' never painted its bands";
     // The bands are complete once two screenshots in a row agree.
-    XwdImage previous = session.Screenshot(&error);
+    Picture previous = session.Screenshot(&error);
     for (const auto end = std::chrono::steady_clock::now() + 5s; error.empty();) {
       probe->bands = session.Screenshot(&error);
       if (probe->bands.pixels == previous.pixels) break;
@@ -310,13 +310,13 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   ASSERT_EQ(started, "");
 
   Probe before, after;
-  XwdImage cleared;
+  Picture cleared;
   ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
 
   // The start screen: the grid in the terminal's own colours.
   std::string error;
   Cells cells;
-  XwdImage frame;
+  Picture frame;
   std::string mismatch = "no frame";
   const auto showsItsColours = [&] {
     frame = session.Screenshot(&error);
@@ -348,7 +348,7 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   bool edit = false;
   Rgb8 sample;
   for (const auto end = std::chrono::steady_clock::now() + 10s; !edit && std::chrono::steady_clock::now() < end;) {
-    const XwdImage now = session.Screenshot(&error);
+    const Picture now = session.Screenshot(&error);
     ASSERT_EQ(error, "");
     sample = cells.Centre(now, kSampleX, kSampleY);
     edit = sample == edited;
@@ -359,11 +359,11 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
     ASSERT_TRUE(session.Keys("alt+x", &error)) << error;
   } else {
     // The Quit menu opens below the menu bar.
-    const XwdImage closed = session.Screenshot(&error);
+    const Picture closed = session.Screenshot(&error);
     ASSERT_TRUE(session.Keys("alt+q", &error)) << error;
     bool open = false;
     for (const auto end = std::chrono::steady_clock::now() + 10s; !open && std::chrono::steady_clock::now() < end;) {
-      const XwdImage now = session.Screenshot(&error);
+      const Picture now = session.Screenshot(&error);
       ASSERT_EQ(error, "");
       for (int row = 1; row < 6 && !open; ++row)
         for (int column = 0; column < 30 && !open; ++column)

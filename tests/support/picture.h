@@ -1,7 +1,11 @@
-// A screenshot in X's own dump format (what `xwd -root` writes), read into
-// plain 8-bit RGB pixels.
+// A screenshot as plain 8-bit RGB pixels, read from X's own dump format
+// (what `xwd -root` writes) or from a binary PPM (what QEMU's screendump
+// writes).
 #pragma once
+#include <cctype>
 #include <cstdint>
+#include <cstdlib>
+#include <ostream>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -19,7 +23,9 @@ inline std::string Hex(Rgb8 c) {
   return text;
 }
 
-struct XwdImage {
+inline void PrintTo(const Rgb8& c, std::ostream* os) { *os << Hex(c); }
+
+struct Picture {
   int width = 0, height = 0;
   std::vector<Rgb8> pixels;  // row by row
   Rgb8 At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
@@ -29,7 +35,7 @@ struct XwdImage {
 // bits a channel) are read; anything else is an error, not a guess. A
 // DirectColor dump (the root once a GL client has run) maps each channel
 // through its colour map.
-inline XwdImage ParseXwd(const std::string& bytes, std::string* error) {
+inline Picture ParseXwd(const std::string& bytes, std::string* error) {
   const auto card = [&](size_t at, size_t size) {
     uint32_t v = 0;
     for (size_t i = 0; i < size; ++i) v = v << 8 | static_cast<unsigned char>(bytes[at + i]);
@@ -61,7 +67,7 @@ inline XwdImage ParseXwd(const std::string& bytes, std::string* error) {
     for (int i = 0; i < 256; ++i)
       for (int c = 0; c < 3; ++c) map[c][i] = static_cast<int>(card(headerSize + i * 12 + 4 + c * 2, 2) >> 8);
   }
-  XwdImage image{static_cast<int>(width), static_cast<int>(height), {}};
+  Picture image{static_cast<int>(width), static_cast<int>(height), {}};
   image.pixels.reserve(static_cast<size_t>(width) * height);
   const size_t stride = bitsPerPixel / 8;
   for (uint32_t y = 0; y < height; ++y) {
@@ -74,6 +80,35 @@ inline XwdImage ParseXwd(const std::string& bytes, std::string* error) {
     }
   }
   return image;
+}
+
+// A binary PPM (P6) of 8 bits a channel; anything else is an error.
+inline Picture ParsePpm(const std::string& bytes, std::string* error) {
+  size_t at = 0;
+  const auto token = [&] {
+    while (at < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+    const size_t start = at;
+    while (at < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[at]))) ++at;
+    return bytes.substr(start, at - start);
+  };
+  const std::string magic = token(), width = token(), height = token(), top = token();
+  if (magic != "P6" || top != "255" || width.empty() || height.empty()) {
+    *error = "not an 8-bit binary PPM";
+    return {};
+  }
+  Picture picture{std::atoi(width.c_str()), std::atoi(height.c_str()), {}};
+  ++at;  // the one blank after the header
+  const size_t size = static_cast<size_t>(picture.width) * picture.height;
+  if (picture.width <= 0 || picture.height <= 0 || bytes.size() < at + size * 3) {
+    *error = "PPM shorter than its image";
+    return {};
+  }
+  picture.pixels.reserve(size);
+  for (size_t i = 0; i < size; ++i) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at + i * 3);
+    picture.pixels.push_back({p[0], p[1], p[2]});
+  }
+  return picture;
 }
 
 }  // namespace testing_support
