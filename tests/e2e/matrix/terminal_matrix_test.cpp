@@ -219,15 +219,18 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
         c.commandAsOneArgument = true;
         return c;
       }
+      // Under an xterm with its default eightBitInput Alt+X reaches tmux
+      // and screen as an 8-bit character, which they pass on as such: the
+      // outer xterm sends ESC + letter, as a user of Alt in them sets it.
       case Terminal::TmuxInXterm: {
         const std::string socket = "kelvaro-matrix-" + std::to_string(getpid()) + "-" + dir_.Path().filename().string();
-        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {});
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {"XTerm*metaSendsEscape: true"});
         c.argv.insert(c.argv.end(), {"tmux", "-L", socket, "-f", "/dev/null", "new-session"});
         session.StopWith("tmux -L " + socket + " kill-server >/dev/null 2>&1");
         return c;
       }
       case Terminal::ScreenInXterm: {
-        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {});
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {"XTerm*metaSendsEscape: true"});
         c.argv.insert(c.argv.end(), {"screen", "-c", "/dev/null"});
         return c;
       }
@@ -302,6 +305,11 @@ std::optional<Rgb8> Reported(const Probe& p, int n) { return ParseRgb(Unescaped(
 
 TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   const auto [terminal, display, quit] = GetParam();
+  // GNU screen 4.09 passes neither palette changes (OSC 4) nor 24-bit
+  // colours on (38;2 arrives as 2, faint): no edit shows there.
+  const bool showsEdits = terminal != Terminal::ScreenInXterm;
+  if (!showsEdits && (display == Display::TrueColor || quit == Quit::Retain))
+    GTEST_SKIP() << "GNU screen 4.09 swallows OSC 4 and draws 24-bit colours faint: the edit cannot show";
   TerminalOnXvfb session(dir_.Path());
   const TerminalCommand command = CommandFor(terminal, session);
   const std::string started = session.Start(Script(display), command);
@@ -312,6 +320,11 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   Probe before, after;
   Picture cleared;
   ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
+
+  // urxvt 9.30 draws a 24-bit colour as the nearest of the few it
+  // allocates (00cd00 and 00ff00 both as 00ff00), so there the grid is only
+  // seen drawn and the edit seen changing the sample.
+  const bool exact = display == Display::Palette || terminal != Terminal::Urxvt;
 
   // The start screen: the grid in the terminal's own colours.
   std::string error;
@@ -329,8 +342,10 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
       const Rgb8 expected =
           display == Display::Palette ? own : reported ? ThroughDac(*reported) : Standard(k);
       const Rgb8 shown = cells.Centre(frame, kGridX + 3 * (k % 4), kGridY + k / 4);
-      if (!(shown == expected))
+      if (exact && !(shown == expected))
         mismatch += " VGA " + std::to_string(k) + " shows " + Hex(shown) + " not " + Hex(expected) + ";";
+      if (!exact && shown == cells.Centre(cleared, kGridX + 3 * (k % 4), kGridY + k / 4))
+        mismatch += " VGA " + std::to_string(k) + " not drawn;";
     }
     return mismatch.empty();
   };
@@ -344,14 +359,15 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   const auto start = Reported(before, kEditedAnsi);
   const Rgb8 base = start ? ThroughDac(*start) : Standard(1);
   const Rgb8 edited{EightBits(SixBits(base.r) + kRedSteps), base.g, base.b};
+  const Rgb8 unedited = cells.Centre(frame, kSampleX, kSampleY);
   ASSERT_TRUE(session.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
-  bool edit = false;
+  bool edit = !showsEdits;
   Rgb8 sample;
   for (const auto end = std::chrono::steady_clock::now() + 10s; !edit && std::chrono::steady_clock::now() < end;) {
     const Picture now = session.Screenshot(&error);
     ASSERT_EQ(error, "");
     sample = cells.Centre(now, kSampleX, kSampleY);
-    edit = sample == edited;
+    edit = exact ? sample == edited : !(sample == unedited);
   }
   ASSERT_TRUE(edit) << "the sample shows " << Hex(sample) << ", not the edited " << Hex(edited);
 
