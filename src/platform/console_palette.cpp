@@ -27,15 +27,27 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer) {
   return map;
 }
 
-bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice) {
+bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
+                          std::string* notice) {
+  term::ConsoleColorMap map{};
+  for (int n = 0; n < 16; ++n) Put(map, n, byAnsi[static_cast<size_t>(n)]);
   std::string refused;
-  if (term::WriteConsoleColorMap(tty.Fd(), ColorMapOf(vga), &refused)) return true;
-  if (!tty.WriteAll(PaletteApplySequence(vga, term::PaletteProtocol::LinuxConsole))) {
+  if (term::WriteConsoleColorMap(tty.Fd(), map, &refused)) return true;
+  std::string sequences;
+  for (int n = 0; n < 16; ++n)
+    sequences += term::EncodePaletteSet(term::PaletteProtocol::LinuxConsole, n, byAnsi[static_cast<size_t>(n)]);
+  if (!tty.WriteAll(sequences)) {
     if (error) *error = refused + "; cannot write to the terminal either";
     return false;
   }
   if (notice) *notice = refused + "; the colours are set on this console only, until it is reset";
   return true;
+}
+
+bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice) {
+  std::array<term::Rgb8, 16> byAnsi;
+  for (int n = 0; n < 16; ++n) byAnsi[static_cast<size_t>(n)] = vga.Resolve(term::AnsiToVga(n));
+  return ApplyColorsToConsole(tty, byAnsi, error, notice);
 }
 
 }  // namespace platform

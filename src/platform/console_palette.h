@@ -2,6 +2,7 @@
 // reads back at the next start), with the console's escape where the
 // console does not permit writing the map.
 #pragma once
+#include <array>
 #include <string>
 
 #include "platform/startup_replies.h"
@@ -25,5 +26,8 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer);
 // this console only, and notice says so. False (error says why) when
 // neither reached the console.
 bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
+// The same for sixteen colours by ANSI index, at their full 8 bits.
+bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
+                          std::string* notice);
 
 }  // namespace platform

@@ -42,11 +42,7 @@ std::array<term::Rgb8, 16> EightBit(const formats::ThemePalette& palette) {
 
 // The colour as the terminal reported it, at the precision of its reply.
 formats::Rgb ReportedColor(const platform::TerminalPaletteAnswer& answer, size_t n) {
-  if (!answer.reply[n].empty()) {
-    std::string_view reply = answer.reply[n];
-    if (reply.substr(0, 5) == "rgba:") reply = reply.substr(0, reply.rfind('/')), reply.remove_prefix(1);
-    if (const auto rgb = formats::ParseXRgb(reply)) return *rgb;
-  }
+  if (const auto rgb = formats::ParseXRgb(answer.reply[n])) return *rgb;
   return formats::FromChannels(answer.rgb[n].r, answer.rgb[n].g, answer.rgb[n].b, 8);
 }
 
@@ -117,7 +113,7 @@ int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& hos
     else palette[n] = ReportedColor(answer, n);
   }
   if (!missing.empty()) {
-    std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s, so there is nothing whole to export\n",
+    std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",
                  missing.find(',') == std::string::npos ? "" : "s", missing.c_str());
     return kExitRefused;
   }

@@ -56,7 +56,12 @@ bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi,
                                        int* othersReached, std::string* error) {
   std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
   if (!tty) return false;
-  if (!platform::SendPalette(*tty, platform::ProtocolFor(*tty), byAnsi)) {
+  // The same way as the one-argument mode: the colour map on the console.
+  if (platform::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
+    std::string notice;
+    if (!platform::ApplyColorsToConsole(*tty, byAnsi, error, &notice)) return false;
+    if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
+  } else if (!platform::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi)) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
