@@ -305,11 +305,10 @@ std::optional<Rgb8> Reported(const Probe& p, int n) { return ParseRgb(Unescaped(
 
 TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   const auto [terminal, display, quit] = GetParam();
-  // GNU screen 4.09 passes neither palette changes (OSC 4) nor 24-bit
-  // colours on (38;2 arrives as 2, faint): no edit shows there.
-  const bool showsEdits = terminal != Terminal::ScreenInXterm;
-  if (!showsEdits && (display == Display::TrueColor || quit == Quit::Retain))
-    GTEST_SKIP() << "GNU screen 4.09 swallows OSC 4 and draws 24-bit colours faint: the edit cannot show";
+  // GNU screen 4.09 does not pass 24-bit colours on (38;2 arrives as 2,
+  // faint); palette changes reach the outer xterm through its DCS.
+  if (terminal == Terminal::ScreenInXterm && display == Display::TrueColor)
+    GTEST_SKIP() << "GNU screen 4.09 draws 24-bit colours as faint ones: truecolor cannot show there";
   TerminalOnXvfb session(dir_.Path());
   const TerminalCommand command = CommandFor(terminal, session);
   const std::string started = session.Start(Script(display), command);
@@ -361,7 +360,7 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   const Rgb8 edited{EightBits(SixBits(base.r) + kRedSteps), base.g, base.b};
   const Rgb8 unedited = cells.Centre(frame, kSampleX, kSampleY);
   ASSERT_TRUE(session.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
-  bool edit = !showsEdits;
+  bool edit = false;
   Rgb8 sample;
   for (const auto end = std::chrono::steady_clock::now() + 10s; !edit && std::chrono::steady_clock::now() < end;) {
     const Picture now = session.Screenshot(&error);
