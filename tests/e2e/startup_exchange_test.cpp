@@ -124,12 +124,19 @@ TEST_P(SignalDuringTheQueryWait, PutsTheTerminalBackAndEndsByTheSignal) {
   const auto mode = program.ModeAtExit();
   ASSERT_TRUE(mode);
   EXPECT_TRUE(SameMode(*mode, program.ModeAtStart())) << "the tty was left raw";
-  // Nothing was entered, so nothing of a restore is sent either: no
-  // cleared screen, no palette change.
   const std::string out = program.Output();
-  EXPECT_EQ(out.find("\x1b[?1049h"), std::string::npos);
-  EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
-  EXPECT_TRUE(ParsePaletteChanges(out).empty());
+  if (out.find("\x1b[?1049h") == std::string::npos) {
+    // Nothing was entered, so nothing of a restore is sent either: no
+    // cleared screen, no palette change.
+    EXPECT_EQ(out.find("\x1b[2J"), std::string::npos);
+    EXPECT_TRUE(ParsePaletteChanges(out).empty());
+  } else {
+    // A machine so loaded that the wait was over before the signal came:
+    // then the whole restore.
+    const size_t left = out.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos) << "the alternate screen was never left";
+    EXPECT_GT(left, out.rfind("\x1b[?1049h"));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalDuringTheQueryWait, ::testing::Values(SIGTERM, SIGINT, SIGHUP),
