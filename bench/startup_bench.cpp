@@ -44,30 +44,58 @@ using namespace std::chrono_literals;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0.0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
 // A folder with GRAY.PAL for the editor's runs, and themes/ as a user keeps
 // them for the one-argument runs: gray.pal among 75 other palettes with long
-// names. Removed at the end.
+// names. Its own name is short, as the folders of a home are (/home/ann/
+// themes): a name DOS cannot show would have every folder beside it named
+// too. Removed at the end.
 class PaletteFolder {
  public:
   PaletteFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-bench-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "kvXXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
     std::string palette;
     for (int k = 0; k < 16; ++k)
       palette += {static_cast<char>(k * 4), static_cast<char>(63 - k), static_cast<char>((k * 7 + 3) % 64)};
     std::ofstream(path_ / "GRAY.PAL", std::ios::binary) << palette;
+    Install(KELVARO_BINARY, "kelvaro");
+    Install(PALETTE_FLOOR_BINARY, "palette_floor");
     std::filesystem::create_directory(path_ / "themes");
     std::ofstream(path_ / "themes" / "gray.pal", std::ios::binary) << palette;
     for (int k = 1; k < 76; ++k)
       std::ofstream(path_ / "themes" / ("base16-theme-" + std::to_string(k) + ".pal"), std::ios::binary) << palette;
   }
+  // The programs run as installed, written out by a plain copy: the file a
+  // linker leaves behind starts measurably slower (by about a tenth here)
+  // than the same bytes written the way an installer writes them.
+  void Install(const char* built, const char* name) const {
+    std::filesystem::create_directories(path_ / "bin");
+    const std::filesystem::path to = path_ / "bin" / name;
+    std::ifstream in(built, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    out << in.rdbuf();
+    out.close();
+    if (!in || !out) throw std::runtime_error(std::string("cannot copy ") + built);
+    std::filesystem::permissions(to, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                         std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                         std::filesystem::perms::others_exec);
+  }
+
   ~PaletteFolder() {
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
   }
   std::string Str() const { return path_.string(); }
   std::string Themes() const { return (path_ / "themes").string(); }
+  std::string Program() const { return (path_ / "bin" / "kelvaro").string(); }
+  std::string FloorProgram() const { return (path_ / "bin" / "palette_floor").string(); }
 
  private:
   std::filesystem::path path_;
@@ -195,7 +223,7 @@ std::vector<std::string> ScriptEnvironment() {
 // One whole run of `kelvaro gray` in the themes folder: fork to reaped.
 Clock::duration OneArgumentRun(const BenchPty& pty, int* code = nullptr, std::string* output = nullptr) {
   const auto start = Clock::now();
-  const pid_t pid = pty.Start({KELVARO_BINARY, "gray"}, ScriptEnvironment(), Folder().Themes());
+  const pid_t pid = pty.Start({Folder().Program(), "gray"}, ScriptEnvironment(), Folder().Themes());
   const int status = WaitForShortRun(pty, pid, output);
   const auto took = Clock::now() - start;
   if (code) *code = status;
@@ -204,7 +232,7 @@ Clock::duration OneArgumentRun(const BenchPty& pty, int* code = nullptr, std::st
 
 Clock::duration FloorRun(const BenchPty& pty, const std::string& sequences, int* code) {
   const auto start = Clock::now();
-  const pid_t pid = pty.Start({PALETTE_FLOOR_BINARY, sequences}, ScriptEnvironment(), Folder().Themes());
+  const pid_t pid = pty.Start({Folder().FloorProgram(), sequences}, ScriptEnvironment(), Folder().Themes());
   *code = WaitForShortRun(pty, pid, nullptr);
   return Clock::now() - start;
 }
@@ -268,25 +296,26 @@ void BM_OneArgumentAgainstFloor(benchmark::State& state) {
     state.SkipWithError("the theme script does not write what kelvaro gray writes");
     return;
   }
-  Clock::duration program{}, floor{}, script{};
+  // Medians of the runs: a run the machine delays now and then moves a
+  // mean, not a median.
+  std::vector<double> program, floor, script;
   for (auto _ : state) {
     int floorCode = 0, scriptCode = 0;
-    floor += FloorRun(pty, sequences, &floorCode);
-    script += ScriptRun(pty, scriptPath, &scriptCode, nullptr);
-    const Clock::duration run = OneArgumentRun(pty, &code);
-    program += run;
+    floor.push_back(Seconds(FloorRun(pty, sequences, &floorCode)));
+    script.push_back(Seconds(ScriptRun(pty, scriptPath, &scriptCode, nullptr)));
+    program.push_back(Seconds(OneArgumentRun(pty, &code)));
     if (code != 0 || floorCode != 0 || scriptCode != 0) {
       state.SkipWithError("a run failed");
       return;
     }
-    state.SetIterationTime(Seconds(run));
+    state.SetIterationTime(program.back());
   }
-  const double n = static_cast<double>(state.iterations());
-  state.counters["kelvaro_us"] = Seconds(program) * 1e6 / n;
-  state.counters["floor_us"] = Seconds(floor) * 1e6 / n;
-  state.counters["ratio"] = Seconds(program) / Seconds(floor);
-  state.counters["script_us"] = Seconds(script) * 1e6 / n;
-  state.counters["script_ratio"] = Seconds(program) / Seconds(script);
+  const double kelvaroTime = Median(program), floorTime = Median(floor), scriptTime = Median(script);
+  state.counters["kelvaro_us"] = kelvaroTime * 1e6;
+  state.counters["floor_us"] = floorTime * 1e6;
+  state.counters["ratio"] = kelvaroTime / floorTime;
+  state.counters["script_us"] = scriptTime * 1e6;
+  state.counters["script_ratio"] = kelvaroTime / scriptTime;
   state.counters["bytes"] = static_cast<double>(sequences.size());
 }
 BENCHMARK(BM_OneArgumentAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrosecond);
@@ -309,7 +338,7 @@ constexpr std::string_view kStatusLineEnd = " Restore Pal      ";
 // Alt+X (not timed). Zero when something went wrong.
 Clock::duration EditorFirstFrame(const BenchPty& pty, const char* display, Clock::duration* queriesAnswered) {
   const auto start = Clock::now();
-  const pid_t pid = pty.Start({KELVARO_BINARY}, Environment(display), Folder().Str());
+  const pid_t pid = pty.Start({Folder().Program()}, Environment(display), Folder().Str());
   std::string out;
   bool answered = false;
   Clock::duration took{};
