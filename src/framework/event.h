@@ -17,6 +17,9 @@ struct KeyDownEvent {
   uint16_t keyCode = 0;  // scan code high, character low
   uint8_t controlKeyState = 0;
   bool pasted = false;  // text from a paste: it types, it presses no shortcut
+  // Alt+letter from a terminal whose Alt sets the eighth bit: it arrived
+  // as a character (see term::InputItem), so no Alt shortcut sees it.
+  bool eightBitAlt = false;
   uint8_t CharCode() const { return keyCode & 0xFF; }
   uint8_t ScanCode() const { return keyCode >> 8; }
 };

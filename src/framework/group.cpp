@@ -205,12 +205,17 @@ uint16_t TGroup::Execute() {
       TEvent event;
       GetEvent(event);
       HandleEvent(event);
+      if (event.what != evNothing) EventError(event);
       if (InputClosed && endState == 0) return cmCancel;
     } while (endState == 0);
     if (Valid(endState)) return endState;
     // The terminal is gone: a refused ending is no ending the caller may act on.
     if (InputClosed) return cmCancel;
   }
+}
+
+void TGroup::EventError(TEvent& event) {
+  if (owner) owner->EventError(event);
 }
 
 void TGroup::EndModal(uint16_t command) {

@@ -28,6 +28,8 @@ class TGroup : public TView {
   void Remove(TView* p);          // without destroying it
   void Destroy(TView* p);         // remove and delete
   uint16_t ExecView(TView* p);    // modal run of p inside this group
+  // An event that nobody in a modal run handled; the owner is told in turn.
+  virtual void EventError(TEvent& event);
 
   enum class SelectMode { Normal, Enter, Leave };
   void SetCurrent(TView* p, SelectMode mode);

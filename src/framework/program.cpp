@@ -88,6 +88,7 @@ void TProgram::GetEvent(TEvent& event) {
         event.keyDown.keyCode = te.key.code;
         event.keyDown.controlKeyState = te.key.shiftState;
         event.keyDown.pasted = te.pasted;
+        event.keyDown.eightBitAlt = te.eightBitAlt;
         if (keyShiftSink) keyShiftSink(te.key.shiftState);
         break;
       case term::TerminalEvent::Kind::Mouse: {

@@ -73,7 +73,7 @@ const TStatusDef* TStatusLine::CurrentDef() const {
 
 const TStatusItem* TStatusLine::ItemAt(TPoint global) const {
   const TStatusDef* def = CurrentDef();
-  if (!def || !MouseInView(global)) return nullptr;
+  if (!def || !hint_.empty() || !MouseInView(global)) return nullptr;
   const TPoint local = MakeLocal(global);
   const TStatusItem* found = nullptr;
   ForEachPlaced(*def, size.x, [&](const TStatusItem& item, int x, int w) {
@@ -82,11 +82,18 @@ const TStatusItem* TStatusLine::ItemAt(TPoint global) const {
   return found;
 }
 
+void TStatusLine::ShowHint(std::string text) {
+  hint_ = std::move(text);
+  DrawView();
+}
+
 void TStatusLine::Draw() {
   drawnDef_ = CurrentDef();
   TDrawBuffer b;
   b.MoveChar(0, ' ', MapColor(kMenuNormal), size.x);
-  if (drawnDef_) {
+  if (!hint_.empty()) {
+    b.MoveStr(1, hint_, MapColor(kMenuNormal));
+  } else if (drawnDef_) {
     ForEachPlaced(*drawnDef_, size.x, [&](const TStatusItem& item, int x, int w) {
       const uint16_t colors = &item == selected_
                                   ? GetColor(kMenuSelected | kMenuSelectedShortcut << 8)
@@ -102,6 +109,15 @@ void TStatusLine::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   // The help context may have moved on since the line was drawn.
   if (CurrentDef() != drawnDef_) DrawView();
+  if (!hint_.empty() && (event.what == evKeyDown || event.what == evMouseDown)) {
+    hint_.clear();
+    DrawView();
+    // A click on the hint is not a click on the item that was hidden there.
+    if (event.what == evMouseDown && MouseInView(event.mouse.where)) {
+      ClearEvent(event);
+      return;
+    }
+  }
   switch (event.what) {
     case evMouseDown:
       if (MouseInView(event.mouse.where)) TrackMouse(event);

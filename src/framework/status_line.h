@@ -54,6 +54,10 @@ class TStatusLine : public TView {
   const TStatusDef* CurrentDef() const;
   // The displayed item under a point in screen coordinates, or nullptr.
   const TStatusItem* ItemAt(TPoint global) const;
+  // Shows `text` (CP437) in place of the items until the next key or click
+  // the line sees; that click only takes the hint away.
+  void ShowHint(std::string text);
+  const std::string& Hint() const { return hint_; }
 
   std::vector<TStatusDef> defs;
 
@@ -64,4 +68,5 @@ class TStatusLine : public TView {
 
   const TStatusItem* selected_ = nullptr;  // highlighted while the button is held
   const TStatusDef* drawnDef_ = nullptr;
+  std::string hint_;
 };

@@ -9,6 +9,8 @@
 
 std::optional<TPaletteApp> PaletteApp;
 
+const char* const kEightBitAltHint = "Alt sends 8-bit: use F10 for the menus";
+
 TPaletteApp::TPaletteApp()
     : TApplication(TProgInit{&TPaletteApp::InitStatusLine, &TPaletteApp::InitMenuBar,
                              &TProgram::InitDeskTop}) {
@@ -36,6 +38,11 @@ void TPaletteApp::HandleEvent(TEvent& event) {
     }
   }
   TApplication::HandleEvent(event);
+}
+
+void TPaletteApp::EventError(TEvent& event) {
+  if (event.what == evKeyDown && event.keyDown.eightBitAlt && statusLine)
+    statusLine->ShowHint(kEightBitAltHint);
 }
 
 TMenuBar* TPaletteApp::InitMenuBar(TRect r) {

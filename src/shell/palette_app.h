@@ -10,6 +10,9 @@ class TPaletteApp : public TApplication {
   TPaletteApp();             // Init
   ~TPaletteApp() override;   // Done
   void HandleEvent(TEvent& event) override;
+  // An Alt+letter that came as an eight-bit character did nothing: the
+  // status line says how to reach the menus anyway.
+  void EventError(TEvent& event) override;
   static TMenuBar* InitMenuBar(TRect r);
   static TStatusLine* InitStatusLine(TRect r);
   void ShowAboutBox();
@@ -20,3 +23,6 @@ class TPaletteApp : public TApplication {
 // The one application object: built, run and destroyed once by the
 // interactive run, held in place rather than on the heap.
 extern std::optional<TPaletteApp> PaletteApp;
+
+// Shown when Alt+letter arrives as a character with the eighth bit set.
+extern const char* const kEightBitAltHint;

@@ -36,6 +36,23 @@ void HeadlessTerminal::PushPaste(const std::string& text) {
   }
 }
 
+void HeadlessTerminal::PushTyped(std::string_view bytes) {
+  InputDecoder decoder;
+  const auto now = Clock::now();
+  decoder.Feed(bytes, now);
+  decoder.Expire(now + InputDecoder::kEscTimeout);
+  InputItem item;
+  while (decoder.Next(item)) {
+    if (item.kind != InputItem::Kind::Key) continue;
+    Scripted s;
+    s.event.kind = TerminalEvent::Kind::Key;
+    s.event.key = item.key;
+    s.event.pasted = item.pasted;
+    s.event.eightBitAlt = item.eightBitAlt;
+    script_.push_back(s);
+  }
+}
+
 void HeadlessTerminal::PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons,
                                  bool doubleClick) {
   Scripted s;

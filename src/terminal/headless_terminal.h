@@ -3,6 +3,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "terminal/terminal.h"
 
@@ -21,6 +22,8 @@ class HeadlessTerminal : public Terminal {
   // Script.
   void PushKey(uint16_t code, uint8_t shiftState = 0);
   void PushPaste(const std::string& text);  // characters as a paste brings them
+  // The keys `bytes` make when a terminal sends them, all in one read.
+  void PushTyped(std::string_view bytes);
   void PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons = 1, bool doubleClick = false);
   void PushClick(int x, int y, uint8_t buttons = 1);  // press and release
   void PushResize(int columns, int rows);              // the screen changes when the event is taken

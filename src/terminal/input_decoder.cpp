@@ -269,6 +269,13 @@ Unit Ss3KeyUnit(uint8_t final, uint8_t state, size_t length) {
   return Ignored(length);
 }
 
+// U+00C1..U+00DA and U+00E1..U+00FA: an ASCII letter with bit 7 set.
+bool IsEightBitAltLetter(char32_t cp) {
+  if (cp < 0x80 || cp > 0xFF) return false;
+  const char32_t low = cp & 0x7F;
+  return (low >= 'A' && low <= 'Z') || (low >= 'a' && low <= 'z');
+}
+
 // The parsers below look at the front of `in` (never empty). Unless `settle`
 // is set they answer Wait() for a prefix that more bytes may complete; when
 // it is set they decide with what they have.
@@ -303,11 +310,18 @@ Unit ParseUtf8(std::string_view in, bool settle, bool pasted) {
     cp = cp << 6 | (b & 0x3F);
   }
   const int ch = UnicodeToCp437(cp);
+  const bool eightBitAlt = !pasted && IsEightBitAltLetter(cp);
+  if (eightBitAlt && (ch < 0x20 || ch == 0x7F)) {
+    Unit u = KeyUnit(need, {kbNoKey, 0});
+    u.item->eightBitAlt = true;
+    return u;
+  }
   if (ch < 0x20 || ch == 0x7F) return Ignored(need);
   KeyPress key = CharKeyPress(static_cast<uint8_t>(ch));
   if (pasted) key.shiftState = 0;
   Unit u = KeyUnit(need, key);
   u.item->pasted = pasted;
+  u.item->eightBitAlt = eightBitAlt;
   return u;
 }
 

@@ -44,6 +44,11 @@ struct InputItem {
   std::string text;
   // A key that came from a bracketed paste: text, not a key stroke.
   bool pasted = false;
+  // A typed character that is an ASCII letter with the eighth bit set, as a
+  // terminal whose Alt sets that bit sends Alt+letter (xterm's default,
+  // seen through tmux or screen): "ø" for Alt+x. The key is the character,
+  // or kbNoKey where code page 437 lacks it.
+  bool eightBitAlt = false;
 };
 
 // A control sequence or reply too long to be real, whose rest is skipped.
@@ -57,8 +62,9 @@ enum class SkippedSequence : uint8_t { None, Csi, Osc };
 // that never comes must not turn every later key into text.
 //
 // Typed UTF-8 is converted to code page 437. Characters it lacks are
-// dropped, and so are those that would come out as control codes (the
-// CP437 glyphs at 01h..1Fh and 7Fh).
+// dropped (but for the eight-bit Alt letters, see InputItem), and so are
+// those that would come out as control codes (the CP437 glyphs at 01h..1Fh
+// and 7Fh).
 class InputDecoder {
  public:
   static constexpr auto kEscTimeout = std::chrono::milliseconds(50);

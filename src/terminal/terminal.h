@@ -12,6 +12,7 @@ struct TerminalEvent {
   Kind kind = Kind::Closed;
   KeyPress key{};
   bool pasted = false;  // a key that came from a paste
+  bool eightBitAlt = false;  // an Alt+letter sent with the eighth bit set (InputItem)
   MouseEvent mouse{};
 };
 

@@ -116,6 +116,7 @@ void TtyTerminal::TakeDecoded() {
       e.kind = TerminalEvent::Kind::Key;
       e.key = item.key;
       e.pasted = item.pasted;
+      e.eightBitAlt = item.eightBitAlt;
       ready_.push_back(e);
     } else if (item.kind == InputItem::Kind::Mouse) {
       std::vector<MouseEvent> out;

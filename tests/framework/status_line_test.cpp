@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,33 @@ TEST(StatusLine, MouseClickReachesAModalDialog) {
   EXPECT_EQ(h.RunModal(dialog), cmCancel);
   EXPECT_EQ(dialog->probe->commands, (Commands{kSavePal, cmCancel}));
   delete dialog;
+}
+
+// A hint covers the items until the next key or click on the line: the key
+// still does what it does, the click only takes the hint away.
+TEST(StatusLine, AHintCoversTheItemsUntilTheNextKeyOrClick) {
+  const std::string hint = "Try F10";
+  const std::string hintLine = " " + hint + std::string(80 - 1 - hint.size(), ' ');
+  struct Case {
+    const char* what;
+    std::function<void(HeadlessApp&)> push;
+    Commands expected;
+  } cases[] = {
+      {"F2", [](HeadlessApp& h) { h.terminal.PushKey(kbF2); }, {kSavePal}},
+      {"a click where F2 was", [](HeadlessApp& h) { h.terminal.PushClick(kF2X, 24); }, {}},
+      {"a key no item has", [](HeadlessApp& h) { h.terminal.PushKey(kbF4); }, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    HeadlessApp h;
+    TProgram::statusLine->ShowHint(hint);
+    EXPECT_EQ(h.terminal.Text(24), hintLine);
+    EXPECT_EQ(TProgram::statusLine->ItemAt({kF2X, 24}), nullptr) << "a hidden item under the pointer";
+    c.push(h);
+    EXPECT_EQ(h.RunScript(), c.expected);
+    EXPECT_EQ(h.terminal.Text(24), kSampleLine + std::string(80 - kSampleLine.size(), ' '));
+    EXPECT_EQ(TProgram::statusLine->Hint(), "");
+  }
 }
 
 TEST(StatusLine, HeldItemIsHighlighted) {

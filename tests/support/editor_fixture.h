@@ -40,6 +40,7 @@ class EditorFixture : public ::testing::Test {
       TEvent e;
       app.GetEvent(e);
       app.HandleEvent(e);
+      if (e.what != evNothing) app.EventError(e);
       if (TView::InputClosed) break;
     }
   }

@@ -499,6 +499,53 @@ TEST(InputDecoderPaste, APasteThatNeverPausesEndsAtTheSizeLimit) {
   }
 }
 
+// xterm with its default eightBitInput sets bit 7 for Alt and sends the
+// result as UTF-8; through tmux or screen it arrives so. Such a letter is
+// marked, and comes through even where code page 437 lacks it.
+TEST(InputDecoderEightBitAlt, LettersWithTheEighthBitSetAreMarked) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    uint16_t code;  // of the key that comes out; kbNoKey for none in CP437
+    bool marked;
+  } cases[] = {
+      {"Alt+x, U+00F8, not in CP437", "\xc3\xb8", kbNoKey, true},
+      {"Alt+X, U+00D8, not in CP437", "\xc3\x98", kbNoKey, true},
+      {"Alt+f, U+00E6, CP437 91h", "\xc3\xa6", CharKeyPress(0x91).code, true},
+      {"Alt+i, U+00E9, CP437 82h", "\xc3\xa9", CharKeyPress(0x82).code, true},
+      {"Alt+W, U+00D7 (no CP437)", "\xc3\x97", kbNoKey, true},
+      {"Alt+1, U+00B1: a digit, CP437 F1h", "\xc2\xb1", CharKeyPress(0xF1).code, false},
+      {"U+00A3, no letter, CP437 9Ch", "\xc2\xa3", CharKeyPress(0x9C).code, false},
+      {"a plain letter", "x", CharKeyPress('x').code, false},
+      {"a letter beyond Latin-1, U+0101", "\xc4\x81", 0xFFFF, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InputDecoder decoder;
+    decoder.Feed(c.bytes, kT0);
+    InputItem item;
+    if (c.code == 0xFFFF) {
+      EXPECT_FALSE(decoder.Next(item)) << "a key for a character CP437 lacks";
+      continue;
+    }
+    ASSERT_TRUE(decoder.Next(item));
+    EXPECT_EQ(item.key.code, c.code);
+    EXPECT_EQ(item.eightBitAlt, c.marked);
+    EXPECT_FALSE(decoder.Next(item));
+  }
+}
+
+TEST(InputDecoderEightBitAlt, PastedLettersAreNotMarked) {
+  InputDecoder decoder;
+  decoder.Feed("\x1b[200~\xc3\xa6\xc3\xb8\x1b[201~", kT0);
+  InputItem item;
+  ASSERT_TRUE(decoder.Next(item));
+  EXPECT_TRUE(item.pasted);
+  EXPECT_FALSE(item.eightBitAlt);
+  EXPECT_EQ(item.key.code & 0xFF, 0x91);
+  EXPECT_FALSE(decoder.Next(item)) << "U+00F8 has no CP437 character to paste";
+}
+
 TEST(InputDecoderLimits, OverlongSequencesAreSkippedInEveryReadPattern) {
   const std::string longCsi = "\x1b[" + std::string(600, '1') + "~a";
   const std::string longOsc = "\x1b]4;" + std::string(6000, 'x') + "\x1b\\b";
