@@ -8,7 +8,44 @@ YamlDocument::~YamlDocument() {
   if (loaded_) yaml_document_delete(&document_);
 }
 
+namespace {
+
+constexpr int kMaxFlowDepth = 64;
+
+// How deep [ and { nest outside quotes and comments, with the line of the
+// deepest. libyaml's scanner takes time in the square of this depth.
+int FlowDepth(std::string_view content, int& line) {
+  int depth = 0, deepest = 0, at = 1;
+  char quote = 0;
+  bool comment = false;
+  for (char c : content) {
+    if (c == '\n') {
+      ++at, comment = false;
+      if (quote == '\'') quote = 0;  // a plain scalar's apostrophe, not a quote
+      continue;
+    }
+    if (comment) continue;
+    if (quote) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '#') {
+      comment = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > deepest) deepest = depth, line = at;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 bool YamlDocument::Load(std::string_view content, ReadError& error) {
+  int deepLine = 0;
+  if (FlowDepth(content, deepLine) > kMaxFlowDepth)
+    return Fail(error, deepLine, "YAML nested more than " + std::to_string(kMaxFlowDepth) + " levels deep");
   yaml_parser_t parser;
   if (!yaml_parser_initialize(&parser)) return Fail(error, 0, "out of memory for the YAML parser");
   yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(content.data()), content.size());

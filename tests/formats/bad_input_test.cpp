@@ -50,6 +50,8 @@ const BadInput kBadInputs[] = {
     {"AlacrittyNonAsciiBlank", "alacritty", "[colors.normal]\nblack = \"#000000\" \xcf\x95\n", 2, "TOML syntax error"},
     {"AlacrittyValue", "alacritty", "[colors.normal]\nblack = \"#00000g\"\n", 2, "colors.normal.black is not a colour"},
     {"AlacrittyYamlSyntax", "alacritty", "colors:\n  normal:\n    black: [\n", 4, "YAML syntax error"},
+    // libyaml's scanner would take minutes over this.
+    {"AlacrittyYamlTooDeep", "alacritty", "colors:\n  normal: " + std::string(200000, '[') + "\n", 2, "nested more than 64"},
     {"FootBadLine", "foot", "[colors]\nregular0 000000\n", 2, "\"key=value\" wanted"},
     {"FootNotHex", "foot", "[colors]\nregular0=00000x\n", 2, "regular0: \"00000x\" is not a colour"},
     {"WeztermShortArray", "wezterm", "[colors]\nansi = [\"#000000\"]\nbrights = []\n", 2, "holds 1 colours, not 8"},
