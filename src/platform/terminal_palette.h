@@ -30,18 +30,20 @@ constexpr AnsiMask kAllColors = 0xFFFF;
 // The same set of colours given as VGA colours (bit k for VGA colour k).
 AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask);
 
-// Sends the start-up queries and reads the answers, for at most maxWait
-// whatever arrives. Once the DA1 answer is in, answers still missing get
-// kLateAnswers more after the last answer (GNU screen sends its own DA1
-// answer before the colours that the terminal outside answers). A
-// terminal that answers nothing costs maxWait. The terminal is put into
-// raw mode for the reads if it is not already (and back afterwards). Not
-// for the Linux console, where the queries would show as text.
-// Input that arrives among the answers is kept as input; past
-// kMostInputAmongAnswers the terminal sends more than a user types, and the
-// rest is left unread for the editor's own reads, the wait over.
+// After the DA1 answer, colours still missing get this long after the last
+// answer (GNU screen sends its own DA1 answer before the colours that the
+// terminal outside answers).
 constexpr std::chrono::milliseconds kLateAnswers{100};
+// Input among the answers is kept as input; past this much the terminal
+// sends more than a user types, the wait ends and the rest is left unread
+// for the editor's own reads.
 constexpr size_t kMostInputAmongAnswers = 4096;
+
+// Sends the start-up queries and reads the answers, for at most maxWait
+// whatever arrives; a terminal that answers nothing costs maxWait. The
+// terminal is put into raw mode for the reads if it is not already (under
+// a guard of its own, and back afterwards). Not for the Linux console,
+// where the queries would show as text.
 TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty,
                                            std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
 
