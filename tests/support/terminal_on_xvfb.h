@@ -47,13 +47,12 @@ struct TerminalCommand {
   std::vector<std::string> argv;        // the script's "bash FILE" is appended
   std::string windowClass;              // for xdotool search --class
   std::vector<std::string> environment; // NAME=value added for the terminal
-  bool logsOutput = false;              // an xterm with -lf: Output() works
   bool commandAsOneArgument = false;    // -e takes one string (lxterminal)
 };
 
 // An xterm of 80 x 25 with the given X resources, logging to `log`.
 inline TerminalCommand XtermCommand(const std::filesystem::path& log, const std::vector<std::string>& resources) {
-  TerminalCommand c{{"xterm", "-geometry", "80x25", "-l", "-lf", log.string()}, "xterm", {}, true};
+  TerminalCommand c{{"xterm", "-geometry", "80x25", "-l", "-lf", log.string()}, "xterm", {}};
   for (const auto& r : resources) {
     c.argv.push_back("-xrm");
     c.argv.push_back(r);
