@@ -69,7 +69,7 @@ class LinuxConsoleVm {
     if (std::string error = MakeInitramfs(program, files); !error.empty()) return error;
     const std::string monitor = (folder_ / "monitor.sock").string(), serial = (folder_ / "serial.sock").string();
     const std::vector<std::string> argv = {
-        "qemu-system-x86_64", "-m", "256", "-kernel", ReadableKernel(), "-initrd", (folder_ / "initrd.cpio").string(),
+        "qemu-system-x86_64", "-m", "512", "-kernel", ReadableKernel(), "-initrd", (folder_ / "initrd.cpio").string(),
         // nomodeset keeps the kernel's VGA text console on tty1; its own
         // messages go to the serial port, and quietly.
         "-append", "console=ttyS0 nomodeset vga=normal quiet loglevel=1 panic=-1", "-display", "none", "-vga", "std",
@@ -153,6 +153,9 @@ class LinuxConsoleVm {
     if (error) return "cannot copy busybox: " + error.message();
     std::filesystem::copy_file(program, root / "kelvaro", error);
     if (error) return "cannot copy the program: " + error.message();
+    // Its debug information (most of a sanitizer build) would not fit in the VM's memory.
+    if (std::system(("objcopy --strip-debug " + Quote((root / "kelvaro").string())).c_str()) != 0)
+      return "objcopy could not strip the program's debug information";
     // The C library and the loader, wherever ldd finds them.
     FILE* ldd = popen(("ldd " + program).c_str(), "r");
     if (!ldd) return "cannot run ldd";
