@@ -2,6 +2,7 @@
 // must give the same items however the reads split them, and every item it
 // gives must be one the framework can take. The mouse items also go through
 // the mouse tracker, with time passing as the input says.
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,7 +36,8 @@ bool IsControl(uint8_t c) { return c < 0x20 || c == 0x7F; }
 void CheckItem(const InputItem& item) {
   switch (item.kind) {
     case InputItem::Kind::Key:
-      FUZZ_CHECK(item.key.code != kbNoKey);
+      // No key, only the news that Alt arrived as an 8-bit character.
+      FUZZ_CHECK(item.key.code != kbNoKey || item.eightBitAlt);
       if (item.pasted) {
         // Pasted text can neither start a sequence nor press Enter.
         FUZZ_CHECK(item.key.shiftState == 0);
@@ -88,7 +90,10 @@ std::vector<InputItem> DecodeInPieces(std::string_view bytes, PieceLength pieceL
     now += kQuickGap;
   }
   const auto deadline = decoder.Deadline();
-  if (deadline) FUZZ_CHECK(*deadline <= now + term::InputDecoder::kEscTimeout);
+  // The longest wait is a paste's silence; a lone Esc waits less.
+  if (deadline)
+    FUZZ_CHECK(*deadline <= now + std::max<Clock::duration>(term::InputDecoder::kEscTimeout,
+                                                             term::InputDecoder::kPasteSilence));
   decoder.Expire(now + kLongAfter);
   TakeItems(decoder, items);
   // Settled: nothing is left waiting for a deadline.
