@@ -125,7 +125,8 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
 
 bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
                       int* exitCode) {
-  if (!outPath.empty()) {
+  // "-o -" is standard output, as "-" is standard input.
+  if (!outPath.empty() && outPath != "-") {
     std::string error;
     if (!platform::ReplaceHostFile(outPath, bytes, mayReplace, &error)) return Refuse(outPath, error, exitCode);
     return true;

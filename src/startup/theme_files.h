@@ -25,7 +25,7 @@ const formats::Format* WritableFormat(const char* command, const std::string& na
 const formats::Format* ReadableFormat(const char* command, const std::string& name, int* exitCode);
 
 // Writes bytes to outPath through the safe replace (an existing file only
-// with mayReplace), or to standard output when outPath is empty. Binary
+// with mayReplace), or to standard output when outPath is empty or "-". Binary
 // bytes are not written to a terminal.
 bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
                       int* exitCode);

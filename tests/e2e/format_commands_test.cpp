@@ -71,6 +71,14 @@ TEST(ConvertCommand, ReadsStandardInputAndTakesFromAndEqualsForms) {
   EXPECT_NE(r.out.find("bright7=" + SampleHex(15) + "\n"), std::string::npos) << r.out;
 }
 
+TEST(ConvertCommand, DashAsOutputIsStandardOutput) {
+  TempDir dir;
+  const CommandResult r = RunCommand({"--convert", "-", "--to", "gogh", "-o", "-"}, KittyTheme(), dir.Path());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("\"color_16\": \"#" + SampleHex(15) + "\""), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "-"));
+}
+
 TEST(ConvertCommand, OutputFileIsReplacedOnlyWithForce) {
   TempDir dir;
   dir.Write("theme.conf", KittyTheme());
