@@ -90,6 +90,8 @@ class LinuxConsole : public ::testing::Test {
     for (const auto end = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < end;) {
       *last = Screen();
       if (last->width == 80 * kCellWidth && last->height == 25 * kCellHeight && done(*last)) return true;
+      // The picture changes only as the VM runs: give it the processor.
+      std::this_thread::sleep_for(20ms);
     }
     return false;
   }
