@@ -4,7 +4,7 @@
 #include "terminal/visible_text.h"
 
 bool ParseOptionArguments(const char* command, const std::vector<std::string>& arguments,
-                          const std::vector<OptionSpec>& specs, OptionArguments& parsed, int* exitCode) {
+                          const std::vector<OptionDefinition>& known, OptionArguments& parsed, int* exitCode) {
   auto refuse = [&](const std::string& message) {
     *exitCode = UsageError(std::string(command) + ": " + message);
     return false;
@@ -23,11 +23,11 @@ bool ParseOptionArguments(const char* command, const std::vector<std::string>& a
     }
     const size_t equals = a.compare(0, 2, "--") == 0 ? a.find('=') : std::string::npos;
     const std::string name = a.substr(0, equals);
-    const OptionSpec* spec = nullptr;
-    for (const OptionSpec& s : specs)
-      if (name == s.name) spec = &s;
-    if (!spec) return refuse("unrecognized option '" + term::VisibleText(name) + "'");
-    if (!spec->takesValue) {
+    const OptionDefinition* option = nullptr;
+    for (const OptionDefinition& s : known)
+      if (name == s.name) option = &s;
+    if (!option) return refuse("unrecognized option '" + term::VisibleText(name) + "'");
+    if (!option->takesValue) {
       if (equals != std::string::npos) return refuse("option '" + name + "' takes no value");
       parsed.flags.insert(name);
     } else if (equals != std::string::npos) {

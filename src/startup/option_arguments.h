@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-struct OptionSpec {
+struct OptionDefinition {
   const char* name;  // "--from", "-o"
   bool takesValue;
 };
@@ -27,4 +27,4 @@ struct OptionArguments {
 // False after writing the usage error (an unknown option, a value missing,
 // a flag given a value); *exitCode is then the usage-error code.
 bool ParseOptionArguments(const char* command, const std::vector<std::string>& arguments,
-                          const std::vector<OptionSpec>& specs, OptionArguments& parsed, int* exitCode);
+                          const std::vector<OptionDefinition>& known, OptionArguments& parsed, int* exitCode);
