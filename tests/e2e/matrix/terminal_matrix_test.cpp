@@ -34,17 +34,35 @@ using testing_support::TerminalCommand;
 using testing_support::TerminalOnXvfb;
 using testing_support::Picture;
 
-enum class Terminal { Xterm, XtermMeta, Urxvt, St, Kitty, Alacritty, Lxterminal, TmuxInXterm, ScreenInXterm };
+enum class Terminal {
+  Xterm,
+  XtermMeta,
+  Urxvt,
+  St,
+  Kitty,
+  Alacritty,
+  Lxterminal,
+  TmuxInXterm,
+  ScreenInXterm,
+  TmuxInDefaultXterm,
+  ScreenInDefaultXterm
+};
 enum class Display { Palette, TrueColor };
 enum class Quit { Retain, DiscardMenu, AltX };
 
 const char* Name(Terminal t) {
   static const char* const names[] = {"Xterm",     "XtermMetaSendsEscape", "Urxvt",       "St",           "Kitty",
-                                      "Alacritty", "Lxterminal",           "TmuxInXterm", "ScreenInXterm"};
+                                      "Alacritty", "Lxterminal",           "TmuxInXterm", "ScreenInXterm",
+                                      "TmuxInDefaultXterm", "ScreenInDefaultXterm"};
   return names[static_cast<int>(t)];
 }
 
 void PrintTo(Terminal t, std::ostream* os) { *os << Name(t); }
+
+// tmux and screen under a default xterm: Alt+letter arrives as an 8-bit
+// character, so the menus are reached with F10.
+bool AltIsEightBit(Terminal t) { return t == Terminal::TmuxInDefaultXterm || t == Terminal::ScreenInDefaultXterm; }
+bool InsideScreen(Terminal t) { return t == Terminal::ScreenInXterm || t == Terminal::ScreenInDefaultXterm; }
 void PrintTo(Display d, std::ostream* os) { *os << (d == Display::TrueColor ? "truecolor" : "palette"); }
 void PrintTo(Quit q, std::ostream* os) {
   *os << (q == Quit::Retain ? "Retain" : q == Quit::DiscardMenu ? "Discard from the menu" : "Alt+X");
@@ -65,8 +83,10 @@ Needs NeedsOf(Terminal t) {
     case Terminal::Kitty: return {{"kitty"}, "kitty"};
     case Terminal::Alacritty: return {{"alacritty"}, "alacritty"};
     case Terminal::Lxterminal: return {{"lxterminal"}, "lxterminal"};
-    case Terminal::TmuxInXterm: return {{"xterm", "tmux"}, "xterm and tmux"};
-    case Terminal::ScreenInXterm: return {{"xterm", "screen"}, "xterm and screen"};
+    case Terminal::TmuxInXterm:
+    case Terminal::TmuxInDefaultXterm: return {{"xterm", "tmux"}, "xterm and tmux"};
+    case Terminal::ScreenInXterm:
+    case Terminal::ScreenInDefaultXterm: return {{"xterm", "screen"}, "xterm and screen"};
   }
   return {};
 }
@@ -196,6 +216,11 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
   std::string File(const std::string& name) const { return (dir_.Path() / name).string(); }
   std::string Q(const std::string& name) const { return TerminalOnXvfb::Quote(File(name)); }
 
+  static std::vector<std::string> OuterXtermResources(Terminal terminal) {
+    if (AltIsEightBit(terminal)) return {};
+    return {"XTerm*metaSendsEscape: true"};
+  }
+
   TerminalCommand CommandFor(Terminal terminal, TerminalOnXvfb& session) const {
     const std::vector<std::string> software = {"LIBGL_ALWAYS_SOFTWARE=1"};
     switch (terminal) {
@@ -220,17 +245,19 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
         return c;
       }
       // Under an xterm with its default eightBitInput Alt+X reaches tmux
-      // and screen as an 8-bit character, which they pass on as such: the
-      // outer xterm sends ESC + letter, as a user of Alt in them sets it.
-      case Terminal::TmuxInXterm: {
+      // and screen as an 8-bit character, which they pass on as such; a
+      // user of Alt in them sets the outer xterm to send ESC + letter.
+      case Terminal::TmuxInXterm:
+      case Terminal::TmuxInDefaultXterm: {
         const std::string socket = "kelvaro-matrix-" + std::to_string(getpid()) + "-" + dir_.Path().filename().string();
-        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {"XTerm*metaSendsEscape: true"});
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), OuterXtermResources(terminal));
         c.argv.insert(c.argv.end(), {"tmux", "-L", socket, "-f", "/dev/null", "new-session"});
         session.StopWith("tmux -L " + socket + " kill-server >/dev/null 2>&1");
         return c;
       }
-      case Terminal::ScreenInXterm: {
-        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), {"XTerm*metaSendsEscape: true"});
+      case Terminal::ScreenInXterm:
+      case Terminal::ScreenInDefaultXterm: {
+        TerminalCommand c = testing_support::XtermCommand(session.TerminalLogPath(), OuterXtermResources(terminal));
         c.argv.insert(c.argv.end(), {"screen", "-c", "/dev/null"});
         return c;
       }
@@ -307,7 +334,7 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   const auto [terminal, display, quit] = GetParam();
   // GNU screen 4.09 does not pass 24-bit colours on (38;2 arrives as 2,
   // faint); palette changes reach the outer xterm through its DCS.
-  if (terminal == Terminal::ScreenInXterm && display == Display::TrueColor)
+  if (InsideScreen(terminal) && display == Display::TrueColor)
     GTEST_SKIP() << "GNU screen 4.09 draws 24-bit colours as faint ones: truecolor cannot show there";
   TerminalOnXvfb session(dir_.Path());
   const TerminalCommand command = CommandFor(terminal, session);
@@ -370,21 +397,38 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   }
   ASSERT_TRUE(edit) << "the sample shows " << Hex(sample) << ", not the edited " << Hex(edited);
 
-  if (quit == Quit::AltX) {
+  // Where Alt arrives as an 8-bit character, Alt+X cannot end the program:
+  // the status line says to use F10 instead, and F10 does.
+  const bool eightBitAlt = AltIsEightBit(terminal);
+  const auto changes = [&](const Picture& from, int firstRow, int lastRow) {
+    bool changed = false;
+    for (const auto end = std::chrono::steady_clock::now() + 10s; !changed && std::chrono::steady_clock::now() < end;) {
+      const Picture now = session.Screenshot(&error);
+      if (!error.empty()) return false;
+      for (int row = firstRow; row <= lastRow && !changed; ++row)
+        for (int column = 0; column < kColumns && !changed; ++column)
+          changed = !(cells.Centre(now, column, row) == cells.Centre(from, column, row));
+    }
+    return changed;
+  };
+  if (quit == Quit::AltX && eightBitAlt) {
+    const Picture before8 = session.Screenshot(&error);
+    ASSERT_TRUE(session.Keys("alt+x", &error)) << error;
+    ASSERT_TRUE(changes(before8, kRows - 1, kRows - 1)) << "the status line said nothing of the 8-bit Alt+X";
+    // Still the program's status line, not the screen it left behind.
+    const Picture hint = session.Screenshot(&error);
+    int drawn = 0;
+    for (int column = 0; column < kColumns; ++column)
+      drawn += !(cells.Centre(hint, column, kRows - 1) == cells.Centre(cleared, column, kRows - 1));
+    ASSERT_GT(drawn, kColumns / 2) << "the 8-bit Alt+X ended the program";
+  }
+  if (quit == Quit::AltX && !eightBitAlt) {
     ASSERT_TRUE(session.Keys("alt+x", &error)) << error;
   } else {
     // The Quit menu opens below the menu bar.
     const Picture closed = session.Screenshot(&error);
-    ASSERT_TRUE(session.Keys("alt+q", &error)) << error;
-    bool open = false;
-    for (const auto end = std::chrono::steady_clock::now() + 10s; !open && std::chrono::steady_clock::now() < end;) {
-      const Picture now = session.Screenshot(&error);
-      ASSERT_EQ(error, "");
-      for (int row = 1; row < 6 && !open; ++row)
-        for (int column = 0; column < 30 && !open; ++column)
-          open = !(cells.Centre(now, column, row) == cells.Centre(closed, column, row));
-    }
-    ASSERT_TRUE(open) << "the Quit menu did not open";
+    ASSERT_TRUE(session.Keys(eightBitAlt ? "F10 Right Down" : "alt+q", &error)) << error;
+    ASSERT_TRUE(changes(closed, 1, 5)) << "the Quit menu did not open";
     ASSERT_TRUE(session.Keys(quit == Quit::Retain ? "Down Return" : "Return", &error)) << error;
   }
   ASSERT_EQ(RunProbe(session, "after", &after, nullptr), "");
@@ -426,7 +470,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terminals, TerminalMatrix,
     ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt, Terminal::St,
                                          Terminal::Kitty, Terminal::Alacritty, Terminal::Lxterminal,
-                                         Terminal::TmuxInXterm, Terminal::ScreenInXterm),
+                                         Terminal::TmuxInXterm, Terminal::ScreenInXterm, Terminal::TmuxInDefaultXterm,
+                                         Terminal::ScreenInDefaultXterm),
                        ::testing::Values(Display::Palette, Display::TrueColor),
                        ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
     CaseName);
