@@ -33,8 +33,8 @@ int Recognise(std::string_view content) {
   int colours = 0;
   for (const TextLine& line : SplitLines(content)) {
     const Setting s = SplitSetting(Trim(line.text));
-    if (ColorNumber(s.key) >= 0 && !s.value.empty() && s.value.find(':') != 0 && s.key.find(':') == std::string_view::npos)
-      ++colours;
+    // "color0 : #000000" is an X resource, not a kitty setting.
+    if (ColorNumber(s.key) >= 0 && !s.value.empty() && s.value[0] != ':') ++colours;
   }
   return colours >= 8 ? 2 : colours > 0 ? 1 : 0;
 }

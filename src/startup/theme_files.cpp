@@ -4,7 +4,7 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <memory>
+#include <optional>
 #include <string_view>
 
 #include "formats/format_table.h"
@@ -103,17 +103,19 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
 
   formats::ReadOptions options;
   options.scheme = request.scheme;
-  std::shared_ptr<formats::XColorNames> names;
-  options.lookUpColorName = [&names](std::string_view name, formats::Rgb& rgb) {
-    if (!names) {
-      std::string text, ignored;
-      for (const char* path : kRgbTxt)
-        if (platform::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
-      names = std::make_shared<formats::XColorNames>(text);
-    }
-    return names->LookUp(name, rgb);
-  };
-  if (access(kRgbTxt[0], R_OK) != 0 && access(kRgbTxt[1], R_OK) != 0) options.lookUpColorName = nullptr;
+  // X's colour names, from rgb.txt the first time the file uses one.
+  std::optional<formats::XColorNames> names;
+  if (access(kRgbTxt[0], R_OK) == 0 || access(kRgbTxt[1], R_OK) == 0) {
+    options.lookUpColorName = [&names](std::string_view name, formats::Rgb& rgb) {
+      if (!names) {
+        std::string text, ignored;
+        for (const char* path : kRgbTxt)
+          if (platform::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
+        names.emplace(text);
+      }
+      return names->LookUp(name, rgb);
+    };
+  }
 
   formats::ReadError why;
   if (!formats::ReadPalette(*format, content, options, palette, why)) {

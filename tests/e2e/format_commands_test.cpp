@@ -71,6 +71,19 @@ TEST(ConvertCommand, ReadsStandardInputAndTakesFromAndEqualsForms) {
   EXPECT_NE(r.out.find("bright7=" + SampleHex(15) + "\n"), std::string::npos) << r.out;
 }
 
+TEST(ConvertCommand, XColourNamesComeFromTheSystemsRgbTxt) {
+  if (!std::filesystem::exists("/usr/share/X11/rgb.txt") && !std::filesystem::exists("/etc/X11/rgb.txt"))
+    GTEST_SKIP() << "no rgb.txt: install x11-common";
+  std::string resources = "*color0: red3\n*color1: Gray90\n*color2: dark slate gray\n";
+  for (int n = 3; n < 16; ++n) resources += "*color" + std::to_string(n) + ": #000000\n";
+  const CommandResult r = RunCommand({"--convert", "-", "--to", "kitty"}, resources);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto colours = KittyColours("\n" + r.out);
+  EXPECT_EQ(colours[0], "cd0000");
+  EXPECT_EQ(colours[1], "e5e5e5");
+  EXPECT_EQ(colours[2], "2f4f4f");
+}
+
 TEST(ConvertCommand, DashAsOutputIsStandardOutput) {
   TempDir dir;
   const CommandResult r = RunCommand({"--convert", "-", "--to", "gogh", "-o", "-"}, KittyTheme(), dir.Path());
