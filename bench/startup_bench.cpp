@@ -298,12 +298,18 @@ void BM_OneArgumentAgainstFloor(benchmark::State& state) {
   }
   // Medians of the runs: a run the machine delays now and then moves a
   // mean, not a median.
+  // The order turns round each time: a run just after the floor finds the
+  // shared C library warm, one after the static program does not.
   std::vector<double> program, floor, script;
+  int round = 0;
   for (auto _ : state) {
     int floorCode = 0, scriptCode = 0;
-    floor.push_back(Seconds(FloorRun(pty, sequences, &floorCode)));
-    script.push_back(Seconds(ScriptRun(pty, scriptPath, &scriptCode, nullptr)));
-    program.push_back(Seconds(OneArgumentRun(pty, &code)));
+    for (int k = 0; k < 3; ++k) switch ((round + k) % 3) {
+        case 0: floor.push_back(Seconds(FloorRun(pty, sequences, &floorCode))); break;
+        case 1: script.push_back(Seconds(ScriptRun(pty, scriptPath, &scriptCode, nullptr))); break;
+        default: program.push_back(Seconds(OneArgumentRun(pty, &code))); break;
+      }
+    ++round;
     if (code != 0 || floorCode != 0 || scriptCode != 0) {
       state.SkipWithError("a run failed");
       return;
