@@ -395,13 +395,16 @@ class MonkeyRun {
   }
 
   // The output is still for `quiet` and the input queue empty; false when
-  // that does not happen within the timeout.
+  // that does not happen within the timeout, or when the program is on its
+  // way out (a sanitized build is quiet for a while after the restore,
+  // checking for leaks before it ends).
   bool Settle(std::chrono::milliseconds quiet, std::chrono::milliseconds timeout) {
     const auto deadline = Clock::now() + timeout;
     size_t seen = program_->OutputSize();
     auto stillSince = Clock::now();
     while (Clock::now() < deadline) {
       std::this_thread::sleep_for(5ms);
+      if (Leaving()) return false;
       const size_t now = program_->OutputSize();
       if (now != seen || Unread() > 0) {
         seen = now;
