@@ -52,14 +52,14 @@ struct GuardState {
   int fd = -1;
   int wakeFd = -1;
   termios saved{};
-  char restore[TerminalGuard::kMaxModeString];
+  char restore[TerminalGuard::kMaxModeString]{};
   size_t restoreLength = 0;
-  char entry[TerminalGuard::kMaxModeString];
+  char entry[TerminalGuard::kMaxModeString]{};
   size_t entryLength = 0;
-  char palette[2][TerminalGuard::kMaxPaletteRestore];
+  char palette[2][TerminalGuard::kMaxPaletteRestore]{};
   size_t paletteLength[2] = {0, 0};
   std::atomic<int> paletteIndex{0};
-  ConsoleColorMap colorMap[2];
+  ConsoleColorMap colorMap[2]{};
   std::atomic<int> colorMapIndex{-1};  // -1: none
   std::atomic<bool> armed{false};
   std::atomic<bool> suspended{false};
@@ -67,11 +67,13 @@ struct GuardState {
   std::atomic<bool> redraw{false};
   bool atexitInstalled = false;
   // By signal number.
-  bool installed[NSIG];
-  struct sigaction previous[NSIG];
+  bool installed[NSIG]{};
+  struct sigaction previous[NSIG]{};
 };
 
-GuardState state;
+// Constant-initialised: nothing runs at start-up, and the pages of its
+// buffers are not touched by a run that never arms the guard.
+constinit GuardState state;
 
 bool WriteFully(int fd, const char* bytes, size_t length) {
   while (length > 0) {
