@@ -357,7 +357,7 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   Cells cells;
   Picture frame;
   std::string mismatch = "no frame";
-  const auto showsItsColours = [&] {
+  const auto showsItsColours = [&, display = display] {
     frame = session.Screenshot(&error);
     cells = Changed(cleared, frame);
     if (!error.empty() || !cells.Plausible()) return false;
