@@ -68,15 +68,28 @@ bool WorkingDirOnDrive(const std::string& root, const std::string& workingDir,
   return DosTextLength(dir) <= kMaxCurrentDir;
 }
 
+// The folder's name in quotes, built by appending: GCC 12 warns falsely
+// about a literal added in front of a string in optimised builds.
+std::string Quoted(const std::string& folder) {
+  std::string quoted = "\"";
+  quoted += term::VisibleText(folder);
+  quoted += '"';
+  return quoted;
+}
+
 bool CanonicalFolder(const std::string& folder, std::string& canonical, std::string& error) {
   char resolved[PATH_MAX];
   if (realpath(folder.c_str(), resolved) == nullptr) {
-    error = "\"" + term::VisibleText(folder) + "\": " + std::strerror(errno);
+    const int failure = errno;
+    error = Quoted(folder);
+    error += ": ";
+    error += std::strerror(failure);
     return false;
   }
   struct stat st {};
   if (stat(resolved, &st) != 0 || !S_ISDIR(st.st_mode)) {
-    error = "\"" + term::VisibleText(folder) + "\" is not a folder";
+    error = Quoted(folder);
+    error += " is not a folder";
     return false;
   }
   canonical = resolved;
