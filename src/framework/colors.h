@@ -16,7 +16,7 @@
 // 27 list focused, 28 list selected, 29 list divider, 30 information pane,
 // 31 cluster disabled, 32 reserved.
 #pragma once
-#include "framework/palette.h"
+#include "framework/view_palette.h"
 
 const TPalette& ApplicationPalette();
 const TPalette& DialogPalette(int scheme);  // dpBlueDialog, dpCyanDialog, dpGrayDialog

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "framework/constants.h"
-#include "framework/objects.h"
+#include "framework/point_rect.h"
 
 struct MouseEventType {
   TPoint where;              // screen coordinates

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/objects.h"
+#include "framework/point_rect.h"
 
 // options: one of mfWarning, mfError, mfInformation, mfConfirmation in the
 // lowest three bits, plus any of mfYesButton, mfNoButton, mfOKButton, mfCancelButton.

@@ -6,8 +6,8 @@
 
 #include "framework/draw_buffer.h"
 #include "framework/event.h"
-#include "framework/objects.h"
-#include "framework/palette.h"
+#include "framework/point_rect.h"
+#include "framework/view_palette.h"
 
 class TGroup;
 
