@@ -10,7 +10,6 @@
 #include "framework/label.h"
 #include "framework/menu_bar.h"
 #include "framework/program.h"
-#include "framework/screen.h"
 #include "framework/scroll_bar.h"
 #include "framework/status_line.h"
 #include "platform/vga.h"

@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "editor/editor_views.h"
-#include "framework/screen.h"
+#include "framework/program.h"
 #include "palette/palette.h"
 #include "platform/dos.h"
 #include "platform/vga.h"

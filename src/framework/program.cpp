@@ -6,7 +6,6 @@
 #include "framework/colors.h"
 #include "framework/desktop.h"
 #include "framework/menu_bar.h"
-#include "framework/screen.h"
 #include "framework/status_line.h"
 
 TProgram* TProgram::application = nullptr;
@@ -14,6 +13,13 @@ TStatusLine* TProgram::statusLine = nullptr;
 TMenuBar* TProgram::menuBar = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;
 std::function<void(uint8_t)> TProgram::keyShiftSink;
+
+namespace {
+term::Terminal* installed = nullptr;
+}
+
+term::Terminal* TheTerminal() { return installed; }
+void InstallTerminal(term::Terminal* terminal) { installed = terminal; }
 
 TRect ScreenRect() {
   term::Terminal* t = TheTerminal();

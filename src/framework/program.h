@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/group.h"
+#include "terminal/terminal.h"
 
 class TStatusLine;
 class TMenuBar;
@@ -56,3 +57,7 @@ class TApplication : public TProgram {
 
 // The terminal's size as a rectangle, 80x25 without a terminal.
 TRect ScreenRect();
+
+// The terminal the framework draws on and reads events from.
+term::Terminal* TheTerminal();
+void InstallTerminal(term::Terminal* terminal);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/group.h"
-#include "framework/screen.h"
+#include "framework/program.h"
 
 TView* TView::TheTopView = nullptr;
 TView* TView::ScreenOwner = nullptr;

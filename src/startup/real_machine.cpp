@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "framework/program.h"
-#include "framework/screen.h"
 #include "platform/console_palette.h"
 #include "platform/keyboard_flags.h"
 #include "platform/other_terminals.h"

@@ -11,7 +11,6 @@
 #include "framework/desktop.h"
 #include "framework/dialog.h"
 #include "framework/program.h"
-#include "framework/screen.h"
 #include "terminal/headless_terminal.h"
 
 namespace controls_test {

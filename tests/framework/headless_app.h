@@ -17,7 +17,6 @@
 #include "framework/dialog.h"
 #include "framework/menu_bar.h"
 #include "framework/program.h"
-#include "framework/screen.h"
 #include "framework/status_line.h"
 #include "terminal/headless_terminal.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/editor_views.h"
-#include "framework/screen.h"
+#include "framework/program.h"
 #include "palette/palette.h"
 #include "shell/palette_app.h"
 #include "support/emulated_machine.h"
