@@ -27,7 +27,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 #include "framework/program.h"
 #include "palette/palette.h"
 #include "platform/dos.h"

@@ -1,4 +1,4 @@
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 
 TColorGrid::TColorGrid(const TRect& bounds) : TView(bounds) {
   options |= ofSelectable | ofFirstClick | ofFramed;

@@ -1,4 +1,4 @@
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 
 TColorSample::TColorSample(const TRect& bounds) : TView(bounds) { options |= ofFramed; }
 

@@ -1,4 +1,4 @@
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 #include "framework/button.h"
 #include "palette/palette_commands.h"
 #include "shell/commands.h"

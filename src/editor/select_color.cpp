@@ -1,4 +1,4 @@
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 
 bool LoadingBarsFromVga = false;
 

@@ -3,7 +3,7 @@
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/quick_dir_dialog.h"
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 #include "framework/desktop.h"
 #include "framework/message_box.h"
 #include "framework/program.h"

@@ -1,6 +1,6 @@
 #include "shell/palette_app.h"
 
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 #include "framework/desktop.h"
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"

@@ -3,7 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "editor/editor_views.h"
+#include "editor/palette_dialog.h"
 #include "framework/program.h"
 #include "palette/palette.h"
 #include "shell/palette_app.h"
