@@ -1,4 +1,7 @@
-#include "editor/palette_dialog.h"
+#include "editor/color_grid.h"
+
+#include "editor/select_color.h"
+#include "palette/palette.h"
 
 TColorGrid::TColorGrid(const TRect& bounds) : TView(bounds) {
   options |= ofSelectable | ofFirstClick | ofFramed;

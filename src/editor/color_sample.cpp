@@ -1,4 +1,6 @@
-#include "editor/palette_dialog.h"
+#include "editor/color_sample.h"
+
+#include "palette/palette.h"
 
 TColorSample::TColorSample(const TRect& bounds) : TView(bounds) { options |= ofFramed; }
 
@@ -7,9 +9,4 @@ void TColorSample::Draw() {
   // A raw attribute, so a change of the colour register shows without a redraw.
   for (int x = 0; x < size.x; ++x) line[x] = {219, static_cast<uint8_t>(CurrentColor)};
   WriteLine(0, 0, size.x, size.y, line);
-}
-
-void TValueLabel::SetText(const std::string& newText) {
-  text = newText;
-  DrawView();
 }

@@ -1,5 +1,10 @@
 #include "editor/palette_dialog.h"
+
+#include <string>
+
+#include "editor/select_color.h"
 #include "framework/button.h"
+#include "framework/label.h"
 #include "palette/palette_commands.h"
 #include "shell/commands.h"
 

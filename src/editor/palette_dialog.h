@@ -1,40 +1,17 @@
-// The views of the palette editor and the program-wide references to them.
+// The palette editor's dialog and the program-wide references to its parts.
 #pragma once
-#include <string>
 
+#include "editor/color_grid.h"
+#include "editor/color_sample.h"
+#include "editor/value_label.h"
 #include "framework/dialog.h"
-#include "framework/label.h"
 #include "framework/scroll_bar.h"
-#include "framework/view.h"
 #include "palette/palette.h"
 
 class TPaletteDialog : public TDialog {
  public:
   using TDialog::TDialog;
   void HandleEvent(TEvent& event) override;
-};
-
-// The 4 x 4 grid of the sixteen colours, the current one marked.
-class TColorGrid : public TView {
- public:
-  explicit TColorGrid(const TRect& bounds);
-  void Draw() override;
-  void HandleEvent(TEvent& event) override;
-  uint8_t Selected;
-};
-
-// A solid bar in the current colour.
-class TColorSample : public TView {
- public:
-  explicit TColorSample(const TRect& bounds);
-  void Draw() override;
-};
-
-// A label whose text changes while the program runs.
-class TValueLabel : public TLabel {
- public:
-  using TLabel::TLabel;
-  void SetText(const std::string& newText);
 };
 
 extern TColorGrid* ColorGrid;
@@ -49,9 +26,3 @@ extern TValueLabel* BlueLabel;
 extern TRgb TrackedRgb;
 
 TPaletteDialog* CreatePaletteDialog();
-void SelectColor(uint8_t colorIndex);
-void LoadScrollBars(uint8_t colorIndex);
-
-// True while SelectColor moves the bars to values just read from the VGA:
-// those need no write back.
-extern bool LoadingBarsFromVga;

@@ -1,4 +1,9 @@
+#include "editor/select_color.h"
+
+#include <string>
+
 #include "editor/palette_dialog.h"
+#include "palette/palette.h"
 
 bool LoadingBarsFromVga = false;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/palette_dialog.h"
+#include "editor/select_color.h"
 #include "framework/program.h"
 #include "palette/palette.h"
 #include "shell/palette_app.h"

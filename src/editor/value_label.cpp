@@ -1,0 +1,6 @@
+#include "editor/value_label.h"
+
+void TValueLabel::SetText(const std::string& newText) {
+  text = newText;
+  DrawView();
+}
