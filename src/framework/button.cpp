@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "framework/group.h"
+#include "framework/shortcut_letter.h"
 
 namespace {
 
@@ -28,9 +29,7 @@ const TPalette& TButton::GetPalette() const {
 }
 
 char TButton::Shortcut() const {
-  const auto tilde = title.find('~');
-  if (tilde == std::string::npos || tilde + 1 >= title.size() || title[tilde + 1] == '~') return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(title[tilde + 1])));
+  return ShortcutLetter(title);
 }
 
 TRect TButton::FaceArea() const {

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "framework/group.h"
+#include "framework/shortcut_letter.h"
 
 TLabel::TLabel(const TRect& bounds, const std::string& aText, TView* aLink)
     : TView(bounds), text(aText), link(aLink), light(aLink && (aLink->state & sfFocused)) {
@@ -16,9 +17,7 @@ const TPalette& TLabel::GetPalette() const {
 }
 
 char TLabel::Shortcut() const {
-  const auto tilde = text.find('~');
-  if (tilde == std::string::npos || tilde + 1 >= text.size() || text[tilde + 1] == '~') return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(text[tilde + 1])));
+  return ShortcutLetter(text);
 }
 
 void TLabel::Draw() {

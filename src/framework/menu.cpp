@@ -1,6 +1,6 @@
 #include "framework/menu.h"
 
-#include <cctype>
+#include "framework/shortcut_letter.h"
 
 TMenuItem::TMenuItem(std::string aName, uint16_t aCommand, uint16_t aKeyCode, uint16_t aHelpCtx,
                      std::string aParam)
@@ -15,9 +15,7 @@ TMenuItem& TMenuItem::operator=(TMenuItem&&) noexcept = default;
 TMenuItem::~TMenuItem() = default;
 
 char TMenuItem::ShortcutLetter() const {
-  const auto tilde = name.find('~');
-  if (tilde == std::string::npos || tilde + 1 >= name.size() || name[tilde + 1] == '~') return 0;
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(name[tilde + 1])));
+  return ::ShortcutLetter(name);
 }
 
 TSubMenu::TSubMenu(std::string aName, uint16_t aHelpCtx, uint16_t aKeyCode)
