@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "platform/dos_wildcard.h"
 #include "platform/keyboard_flags.h"
+#include "terminal/ascii_case.h"
 
 TFileEntry FileSearchKey;
 
@@ -25,8 +26,6 @@ void CopyFound(const dos::SearchRec& found, TFileEntry& entry) {
   entry.Size = static_cast<int32_t>(found.size);
   entry.Name = found.name.substr(0, kMaxEntryName);
 }
-
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 }  // namespace
 
@@ -74,7 +73,7 @@ const void* TFileListBox::MakeSearchKey(const std::string& text) {
   const bool shifted = (ShiftAtStart & (platform::kRightShiftDown | platform::kLeftShiftDown)) != 0;
   FileSearchKey.Attributes = shifted || (!text.empty() && text[0] == '.') ? kDirectoryAttr : 0;
   FileSearchKey.Name.clear();
-  for (char c : text.substr(0, kMaxEntryName)) FileSearchKey.Name += UpCase(c);
+  for (char c : text.substr(0, kMaxEntryName)) FileSearchKey.Name += term::AsciiUpper(c);
   return &FileSearchKey;
 }
 

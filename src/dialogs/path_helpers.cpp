@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "terminal/ascii_case.h"
 
 namespace {
 
@@ -13,8 +14,6 @@ constexpr char kBlank = ' ';
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-
-char ToUpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 std::string Cut(std::string text, std::size_t limit) {
   if (text.size() > limit) text.resize(limit);
@@ -43,7 +42,7 @@ void AddComponents(const std::string& text, std::size_t pos, std::vector<std::st
     if (IsSeparator(text[pos]))
       finish();
     else
-      part += ToUpperAscii(text[pos]);
+      part += term::AsciiUpper(text[pos]);
   }
   finish();
 }
@@ -124,7 +123,7 @@ std::string ExpandPath(const std::string& path) {
   int drive = d.GetDefaultDrive();
   std::size_t pos = 0;
   if (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0])) {
-    drive = ToUpperAscii(path[0]) - 'A';
+    drive = term::AsciiUpper(path[0]) - 'A';
     pos = 2;
   }
 

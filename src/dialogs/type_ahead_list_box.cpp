@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "platform/keyboard_flags.h"
+#include "terminal/ascii_case.h"
 
 namespace {
 
 // Long enough for any item text the search compares.
 constexpr int kMaxItemText = 255;
-
-char UpCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
@@ -18,7 +17,7 @@ bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 bool PrefixMatches(const std::string& text, const std::string& typed, int count) {
   if (static_cast<int>(text.size()) < count || static_cast<int>(typed.size()) < count) return false;
   for (int i = 0; i < count; ++i)
-    if (UpCase(text[i]) != UpCase(typed[i])) return false;
+    if (term::AsciiUpper(text[i]) != term::AsciiUpper(typed[i])) return false;
   return true;
 }
 
@@ -64,7 +63,7 @@ void TTypeAheadListBox::HandleEvent(TEvent& event) {
     ++TypedCount;
     if (TypedCount == 1) ShiftAtStart = platform::BiosKeyboardFlags();
     current.resize(std::min<std::size_t>(current.size(), TypedCount - 1));
-    current += UpCase(typed);
+    current += term::AsciiUpper(typed);
   }
 
   const auto* sorted = dynamic_cast<const TSortedCollection*>(List());

@@ -2,6 +2,7 @@
 
 #include "framework/constants.h"
 #include "framework/message_box.h"
+#include "terminal/ascii_case.h"
 
 void TValidator::Error() {}
 bool TValidator::IsValidInput(std::string&, bool) { return true; }
@@ -33,7 +34,7 @@ constexpr int kMaxText = 255;    // longest text a fill may grow to
 constexpr int kMaxProgram = 20000;
 
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
+uint8_t Upper(uint8_t c) { return static_cast<uint8_t>(term::AsciiUpper(static_cast<char>(c))); }
 
 struct Node {
   enum Type { Seq, Alt, Opt, Rep, Item } type = Seq;

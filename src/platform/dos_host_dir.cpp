@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/dos_names.h"
+#include "terminal/ascii_case.h"
 
 namespace dos {
 
@@ -80,9 +81,7 @@ Lookup FailureKind(int failure) {
 bool UpperEquals(std::string_view name, std::string_view upper) {
   if (name.size() != upper.size()) return false;
   for (std::size_t i = 0; i < name.size(); ++i) {
-    const char c = name[i];
-    const char u = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    if (u != upper[i]) return false;
+    if (term::AsciiUpper(name[i]) != upper[i]) return false;
   }
   return true;
 }

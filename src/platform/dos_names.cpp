@@ -5,6 +5,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "terminal/ascii_case.h"
+
 namespace dos {
 
 namespace {
@@ -22,7 +24,7 @@ std::string KeepShortNameChars(std::string_view text, std::size_t limit) {
   std::string kept;
   for (char c : text) {
     if (kept.size() == limit) break;
-    const char upper = (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    const char upper = term::AsciiUpper(c);
     if (IsShortNameChar(static_cast<unsigned char>(upper))) kept += upper;
   }
   return kept;
@@ -64,7 +66,7 @@ std::string AliasCandidate(const AliasBasis& basis, unsigned number) {
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
   for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    c = term::AsciiUpper(c);
   return upper;
 }
 

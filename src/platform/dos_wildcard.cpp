@@ -1,13 +1,13 @@
 #include "platform/dos_wildcard.h"
 
+#include "terminal/ascii_case.h"
+
 namespace dos {
 
 namespace {
 
 constexpr std::size_t kNameField = 8;
 constexpr std::size_t kExtField = 3;
-
-char Upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // Fills one field from text up to a dot; returns where the text stopped.
 std::size_t FillPatternField(std::string_view text, std::size_t pos, char* field, std::size_t width) {
@@ -18,7 +18,7 @@ std::size_t FillPatternField(std::string_view text, std::size_t pos, char* field
       while (used < width) field[used++] = '?';
       continue;
     }
-    field[used++] = Upper(text[pos]);
+    field[used++] = term::AsciiUpper(text[pos]);
   }
   return pos;
 }
