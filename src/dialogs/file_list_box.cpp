@@ -167,7 +167,7 @@ bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
 }  // namespace
 
 void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
-  const std::string path = ExpandPath(wildcardPath.substr(0, kMaxFullPath));
+  const std::string path = ExpandPath(wildcardPath.substr(0, dos::kMaxPath));
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
 

@@ -3,6 +3,7 @@
 #include "dialogs/file_info_bar.h"
 #include "dialogs/file_list_box.h"
 #include "dialogs/path_helpers.h"
+#include "platform/dos_wildcard.h"
 #include "framework/button.h"
 #include "framework/history.h"
 #include "framework/label.h"
@@ -37,9 +38,9 @@ TFileNameDialog::TFileNameDialog(const std::string& pattern, const std::string& 
                                  const std::string& inputLabel, uint16_t aOptions, uint16_t historyId)
     : TDialog(TRect(15, 1, 64, 20), title) {
   options |= ofCentered;
-  Pattern = Cut(pattern, kMaxFullPath);
+  Pattern = Cut(pattern, dos::kMaxPath);
 
-  NameInput = new TFileNameInput(TRect(3, 3, 31, 4), static_cast<int>(kMaxFullPath));
+  NameInput = new TFileNameInput(TRect(3, 3, 31, 4), static_cast<int>(dos::kMaxPath));
   NameInput->SetText(Pattern);
   Insert(NameInput);
   Insert(new TLabel(TRect(2, 2, 3 + CStrLen(inputLabel), 3), inputLabel, NameInput));
@@ -106,7 +107,7 @@ void TFileNameDialog::HandleEvent(TEvent& event) {
 std::string TFileNameDialog::ComposeFileName() {
   std::string s = NameInput->Data();
   s = IsRelativeName(s) ? ExpandPath(Folder + s) : ExpandPath(s);
-  s = Cut(s, kMaxFullPath);
+  s = Cut(s, dos::kMaxPath);
 
   std::string path, name, ext;
   SplitPath(s, path, name, ext);
@@ -119,11 +120,11 @@ std::string TFileNameDialog::ComposeFileName() {
     s = path + patternName + patternExt;
   else if (name.empty())
     s = path + patternName + ext;
-  else if (HasWildcards(name))
+  else if (dos::HasWildcards(name))
     s = path + name + patternExt;
   else
     s = path + name + StripWildcards(patternExt);
-  return Cut(s, kMaxFullPath);
+  return Cut(s, dos::kMaxPath);
 }
 
 bool TFileNameDialog::ConfirmDirectory(const std::string& path) {
@@ -139,7 +140,7 @@ bool TFileNameDialog::Valid(uint16_t command) {
   const std::string fileName = ComposeFileName();
   if (command == cmCancel || command == cmNameClear) return true;
 
-  if (HasWildcards(fileName)) {
+  if (dos::HasWildcards(fileName)) {
     // A new pattern, possibly in another folder.
     std::string dir, name, ext;
     SplitPath(fileName, dir, name, ext);
@@ -163,7 +164,7 @@ bool TFileNameDialog::Valid(uint16_t command) {
 }
 
 void TFileNameDialog::GetData(void* rec) {
-  const std::string fileName = Cut(ComposeFileName(), kMaxFullPath);
+  const std::string fileName = Cut(ComposeFileName(), dos::kMaxPath);
   auto* out = static_cast<char*>(rec);
   fileName.copy(out, fileName.size());
   out[fileName.size()] = '\0';
@@ -172,7 +173,7 @@ void TFileNameDialog::GetData(void* rec) {
 void TFileNameDialog::SetData(const void* rec) {
   TDialog::SetData(rec);
   const std::string& text = NameInput->Data();
-  if (!text.empty() && HasWildcards(text)) {
+  if (!text.empty() && dos::HasWildcards(text)) {
     Valid(cmFilePreset);
     NameInput->Select();
   }

@@ -96,10 +96,8 @@ std::string CurrentDirectory() {
   return result;
 }
 
-bool HasWildcards(const std::string& text) { return text.find_first_of("?*") != std::string::npos; }
-
 bool IsRelativeName(std::string& text) {
-  text = Cut(TrimBlanks(text), kMaxFullPath);
+  text = Cut(TrimBlanks(text), dos::kMaxPath);
   if (text.empty()) return true;
   return !IsSeparator(text[0]) && !(text.size() > 1 && text[1] == ':');
 }
@@ -143,7 +141,7 @@ std::string ExpandPath(const std::string& path) {
     result += components[k];
   }
   if (!components.empty() && path.size() > pos && IsSeparator(path.back())) result += '\\';
-  return Cut(result, kMaxFullPath);
+  return Cut(result, dos::kMaxPath);
 }
 
 void SplitPath(const std::string& path, std::string& dir, std::string& name, std::string& ext) {

@@ -12,7 +12,8 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::size_t kMaxFullPath = 79;  // a full path, "C:\..." included
+#include "platform/dos.h"
+
 inline constexpr std::size_t kMaxDirPart = 67;   // a directory text of the dialogs
 inline constexpr std::size_t kMaxNamePart = 8;   // the name of an 8.3 file name
 inline constexpr std::size_t kMaxExtPart = 4;    // the extension, its dot included
@@ -45,9 +46,6 @@ bool IsLegalFileName(const std::string& path);
 // 67 characters; the backslash after it is kept even then, because a folder
 // text that lost it would name another entry once a file name is appended.
 std::string CurrentDirectory();
-
-// True when the text holds a "?" or a "*".
-bool HasWildcards(const std::string& text);
 
 // Trims the blanks from text (cut to 79), then tells whether it is relative:
 // empty, or neither starting with a separator nor having a colon second.

@@ -131,7 +131,7 @@ void TQuickDirDialog::HandleEvent(TEvent& event) {
 
 bool TQuickDirDialog::Valid(uint16_t command) {
   if (command != cmOK) return true;
-  std::string path = Cut(ExpandPath(PathInput->Data()), kMaxFullPath);
+  std::string path = Cut(ExpandPath(PathInput->Data()), dos::kMaxPath);
   DropClosingBackslash(path);
   if (ChangeDriveAndDirectory(path)) return true;
   MessageBox("Invalid directory.", mfError | mfOKButton);

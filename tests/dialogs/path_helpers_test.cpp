@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/dos_wildcard.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -187,7 +188,7 @@ TEST(PathText, HasWildcardsLooksForQuestionMarkAndStar) {
       {"*.PAL", true}, {"A?.PAL", true}, {"C:\\PAL\\*", true}, {"?", true},
       {"", false},     {"A.PAL", false}, {"C:\\P.A\\", false}, {"[]+", false},
   };
-  for (const auto& k : cases) EXPECT_EQ(HasWildcards(k.text), k.wild) << k.text;
+  for (const auto& k : cases) EXPECT_EQ(dos::HasWildcards(k.text), k.wild) << k.text;
 }
 
 TEST(PathText, TrimBlanksTakesOnlyBlanksFromBothEnds) {
