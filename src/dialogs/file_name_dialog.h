@@ -9,6 +9,7 @@
 
 #include "framework/dialog.h"
 #include "framework/input_line.h"
+#include "platform/dos.h"
 
 class TFileListBox;
 
@@ -27,7 +28,7 @@ constexpr uint16_t foHelpButton = 16;
 constexpr uint16_t foNoInitialRead = 256;
 
 // The dialog's data record: one path of at most 79 characters, ending in a 0 byte.
-constexpr int kFileNameRecSize = 80;
+constexpr int kFileNameRecSize = static_cast<int>(dos::kMaxPath) + 1;
 
 // The name input: it follows the entries the list announces while the user
 // works in the list, and leaves typed text alone while it has the focus.

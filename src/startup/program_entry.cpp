@@ -1,6 +1,7 @@
 #include "startup/program_entry.h"
 
 #include <cstdio>
+#include <string>
 
 #include "palette/palette_file.h"
 #include "platform/cpu.h"
@@ -53,7 +54,7 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
   PaletteFileName = IsHostPath(argument) ? WithPalExtension(argument) : ForceExtension(argument, "PAL");
   // A DOS name cut to fit could name another file: refuse it instead.
   if (!IsHostPath(argument) && PaletteFileName.size() > dos::kMaxPath)
-    return ReportNotApplied("the name is longer than 79 characters");
+    return ReportNotApplied("the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
   std::string why;
   if (!LoadNamedPalette(&why)) return ReportNotApplied(why);
   std::string error;

@@ -12,7 +12,7 @@ std::string CaptureStartDirectory() {
   result += static_cast<char>('A' + d.GetDefaultDrive());
   result += ":\\";
   result += path;
-  if (result.size() > 79) result.resize(79);
+  if (result.size() > dos::kMaxPath) result.resize(dos::kMaxPath);
   return result;
 }
 
