@@ -1,5 +1,6 @@
 #include "terminal/terminal_guard.h"
 
+#include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -65,6 +66,13 @@ struct GuardState {
   std::atomic<bool> suspended{false};
   std::atomic<bool> resized{false};
   std::atomic<bool> redraw{false};
+  // Standard error while the screen is taken: fd 2 points at heldFd, an
+  // unlinked file, and the text goes out to originalStderr (fd 2 as it was)
+  // once the terminal is put back. heldFrom is where the current hold began.
+  int heldFd = -1;
+  int originalStderr = -1;
+  off_t heldFrom = 0;
+  std::atomic<bool> holding{false};
   bool atexitInstalled = false;
   // By signal number.
   bool installed[NSIG]{};
@@ -97,7 +105,35 @@ void Wake() {
   (void)ignored;
 }
 
-// Async-signal-safe: write(), ioctl() and tcsetattr() only.
+// Async-signal-safe: lseek() and dup2() only. Writes from now on land
+// after what an earlier hold gave back, since fd 2 shares heldFd's offset.
+void HoldStderr() {
+  if (state.heldFd < 0 || state.holding.load()) return;
+  const off_t from = lseek(state.heldFd, 0, SEEK_END);
+  if (from < 0) return;
+  state.heldFrom = from;
+  if (dup2(state.heldFd, STDERR_FILENO) < 0) return;
+  state.holding.store(true);
+}
+
+// Async-signal-safe: dup2(), lseek(), read() and write() only.
+void ReleaseStderr() {
+  if (!state.holding.exchange(false)) return;
+  const int savedErrno = errno;
+  dup2(state.originalStderr, STDERR_FILENO);
+  if (lseek(state.heldFd, state.heldFrom, SEEK_SET) >= 0) {
+    char buffer[1024];
+    for (;;) {
+      const ssize_t n = read(state.heldFd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      if (!WriteFully(state.originalStderr, buffer, static_cast<size_t>(n))) break;
+    }
+  }
+  errno = savedErrno;
+}
+
+// Async-signal-safe: write(), ioctl(), tcsetattr() and the above only.
 void PutTerminalBack() {
   WriteFully(state.fd, state.restore, state.restoreLength);
   int index = state.paletteIndex.load();
@@ -105,12 +141,15 @@ void PutTerminalBack() {
   const int map = state.colorMapIndex.load();
   if (map >= 0) WriteConsoleColorMap(state.fd, state.colorMap[map]);
   tcsetattr(state.fd, TCSAFLUSH, &state.saved);
+  // Only now, so that it shows on the screen the shell gets back.
+  ReleaseStderr();
 }
 
 void TakeTerminalAgain() {
   termios raw = state.saved;
   MakeRaw(raw);
   tcsetattr(state.fd, TCSADRAIN, &raw);
+  HoldStderr();
   WriteFully(state.fd, state.entry, state.entryLength);
   state.redraw.store(true);
   Wake();
@@ -196,11 +235,50 @@ bool IsCrashSignal(int sig) {
   return false;
 }
 
+bool IsOurHandler(const struct sigaction& action) {
+  if (action.sa_flags & SA_SIGINFO) return false;
+  return action.sa_handler == OnEndingSignal || action.sa_handler == OnStop ||
+         action.sa_handler == OnContinue || action.sa_handler == OnResize;
+}
+
+// A handler someone installed after ours stays: putting back what was
+// there before us would silently drop theirs.
 void UninstallHandlers() {
   for (int sig = 1; sig < NSIG; ++sig) {
-    if (state.installed[sig]) sigaction(sig, &state.previous[sig], nullptr);
+    if (!state.installed[sig]) continue;
+    struct sigaction now;
+    if (sigaction(sig, nullptr, &now) == 0 && IsOurHandler(now))
+      sigaction(sig, &state.previous[sig], nullptr);
     state.installed[sig] = false;
   }
+}
+
+// Opens the file that holds standard error while the screen is taken.
+// Without one (no writable temporary folder, fd 2 closed) standard error
+// stays as it is.
+void OpenStderrHold() {
+  if (state.heldFd >= 0) return;
+  const int original = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (original < 0) return;
+  const char* folder = std::getenv("TMPDIR");
+  std::string path = std::string(folder && *folder ? folder : "/tmp") + "/kelvaro-stderr-XXXXXX";
+  const int held = mkstemp(path.data());
+  if (held < 0) {
+    close(original);
+    return;
+  }
+  unlink(path.c_str());
+  fcntl(held, F_SETFD, FD_CLOEXEC);
+  state.heldFd = held;
+  state.originalStderr = original;
+}
+
+// After the handlers are gone: nothing else touches the descriptors.
+void CloseStderrHold() {
+  ReleaseStderr();
+  if (state.heldFd >= 0) close(state.heldFd);
+  if (state.originalStderr >= 0) close(state.originalStderr);
+  state.heldFd = state.originalStderr = -1;
 }
 
 enum class Handling { Ending, Stop, Continue, Resize };
@@ -309,7 +387,11 @@ bool TerminalGuard::EnterModes(std::string_view entry, std::string_view restore,
   sigemptyset(&guarded);
   for (int sig = 1; sig < NSIG; ++sig)
     if (state.installed[sig] && !IsCrashSignal(sig)) sigaddset(&guarded, sig);
+  OpenStderrHold();
   pthread_sigmask(SIG_BLOCK, &guarded, &before);
+  // From here the screen is the program's: what goes to standard error
+  // would land on it and be cleared by the restore.
+  HoldStderr();
   const bool written = WriteFully(state.fd, entry.data(), entry.size());
   const int writeErrno = errno;
   CopyInto(state.restore, sizeof state.restore, state.restoreLength, restore);
@@ -347,6 +429,7 @@ void TerminalGuard::Disarm() {
   if (!armed_) return;
   state.armed.store(false);
   UninstallHandlers();
+  CloseStderrHold();
   armed_ = false;
 }
 

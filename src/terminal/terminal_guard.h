@@ -6,6 +6,10 @@
 // The restore string is built before it is needed and kept in static
 // buffers, so the signal handlers only write() and tcsetattr(). There is
 // one guard per process; arming a second one fails.
+//
+// While the screen is taken (from EnterModes on, again after a continue)
+// standard error goes to an unlinked file; each way out writes what was
+// held to standard error as it was, after the terminal is put back.
 #pragma once
 #include <termios.h>
 
@@ -63,7 +67,8 @@ class TerminalGuard {
   // The normal end: writes the restore string, puts the saved settings
   // back and disarms.
   void Restore();
-  // Removes the handlers and writes nothing.
+  // Removes the handlers (where ours are still the ones installed) and
+  // writes nothing to the terminal; held standard error goes out.
   void Disarm();
   bool IsArmed() const { return armed_; }
 

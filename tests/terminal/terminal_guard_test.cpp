@@ -124,6 +124,74 @@ std::vector<WayOutCase> WaysOut() {
 INSTANTIATE_TEST_SUITE_P(WaysOut, GuardWayOutTest, ::testing::ValuesIn(WaysOut()),
                          [](const auto& info) { return info.param.name; });
 
+enum class StderrWayOut { Restore, Disarm, Kill, Abort, Exit };
+
+struct StderrCase {
+  std::string name;
+  StderrWayOut way;
+  int signal;  // how the child ends; 0: a normal exit with status 0
+};
+
+void PrintTo(const StderrCase& c, std::ostream* os) { *os << c.name; }
+
+class GuardStderrTest : public ::testing::TestWithParam<StderrCase> {};
+
+// Standard error is the terminal itself here, so the order of what the pty
+// shows tells whether the message came before or after the restore.
+TEST_P(GuardStderrTest, WhatWentToStderrShowsAfterTheRestore) {
+  const StderrCase& c = GetParam();
+  PtyPair pty;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    if (c.signal != 0) signal(c.signal, SIG_DFL);
+    if (dup2(pty.Slave(), STDERR_FILENO) < 0) _exit(10);
+    termios saved{};
+    if (tcgetattr(pty.Slave(), &saved) != 0) _exit(11);
+    term::TerminalGuard guard;
+    if (!guard.Arm(pty.Slave(), saved, "", "", -1, nullptr)) _exit(12);
+    if (!guard.EnterModes("ENTRY;", "RESTORE;", nullptr)) _exit(13);
+    WriteMarker(STDERR_FILENO, "MESSAGE;");
+    switch (c.way) {
+      case StderrWayOut::Restore: guard.Restore(); break;
+      case StderrWayOut::Disarm:
+        WriteMarker(pty.Slave(), "RESTORE;");
+        guard.Disarm();
+        break;
+      case StderrWayOut::Kill: kill(getpid(), c.signal); _exit(14);
+      case StderrWayOut::Abort: abort();
+      case StderrWayOut::Exit: exit(0);
+    }
+    // After the session standard error is the real one again.
+    WriteMarker(STDERR_FILENO, "AFTER;");
+    _exit(0);
+  }
+  const bool returns = c.way == StderrWayOut::Restore || c.way == StderrWayOut::Disarm;
+  const std::string expected = std::string("ENTRY;RESTORE;MESSAGE;") + (returns ? "AFTER;" : "");
+  const std::string seen = pty.ReadFromSlave(expected, 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  if (c.signal != 0) {
+    ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+    EXPECT_EQ(WTERMSIG(status), c.signal);
+  } else {
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+  }
+  EXPECT_EQ(seen, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, GuardStderrTest,
+                         ::testing::Values(StderrCase{"Restore", StderrWayOut::Restore, 0},
+                                           StderrCase{"Disarm", StderrWayOut::Disarm, 0},
+                                           StderrCase{"Sigterm", StderrWayOut::Kill, SIGTERM},
+                                           StderrCase{"Sighup", StderrWayOut::Kill, SIGHUP},
+                                           StderrCase{"Abort", StderrWayOut::Abort, SIGABRT},
+                                           StderrCase{"Exit", StderrWayOut::Exit, 0}),
+                         [](const auto& info) { return info.param.name; });
+
 // A signal ignored when the guard was armed (nohup, a parent's choice)
 // stays ignored: it neither restores nor ends anything.
 TEST(TerminalGuard, SignalsIgnoredAtArmingStayIgnored) {
@@ -234,6 +302,53 @@ TEST(TerminalGuard, StopPutsTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(seen, "RAW;RESTORE;ENTRY;BACK;");
 }
 
+// The shell's screen shows what was held before the stop; after the
+// continue standard error is held again.
+TEST(TerminalGuard, StopShowsWhatWentToStderrAndContinueHoldsItAgain) {
+  PtyPair pty;
+  pid_t leader = fork();
+  ASSERT_GE(leader, 0);
+  if (leader == 0) {
+    int slave = pty.Slave();
+    if (setsid() < 0 || ioctl(slave, TIOCSCTTY, 0) != 0) _exit(20);
+    pid_t job = fork();
+    if (job < 0) _exit(21);
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_IGN);
+      tcsetpgrp(slave, getpid());
+      signal(SIGTTOU, SIG_DFL);
+      signal(SIGTSTP, SIG_DFL);
+      signal(SIGCONT, SIG_DFL);
+      if (dup2(slave, STDERR_FILENO) < 0) _exit(30);
+      termios saved{};
+      if (tcgetattr(slave, &saved) != 0) _exit(31);
+      term::TerminalGuard guard;
+      if (!guard.Arm(slave, saved, "", "", -1, nullptr)) _exit(32);
+      if (!guard.EnterModes("ENTRY;", "RESTORE;", nullptr)) _exit(33);
+      WriteMarker(STDERR_FILENO, "FIRST;");
+      raise(SIGTSTP);
+      WriteMarker(STDERR_FILENO, "SECOND;");
+      guard.Restore();
+      _exit(0);
+    }
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job) _exit(22);
+    if (!WIFSTOPPED(status) || WSTOPSIG(status) != SIGTSTP) _exit(23);
+    kill(job, SIGCONT);
+    if (waitpid(job, &status, 0) != job) _exit(25);
+    if (!WIFEXITED(status)) _exit(26);
+    _exit(WEXITSTATUS(status));
+  }
+  const std::string expected = "ENTRY;RESTORE;FIRST;ENTRY;RESTORE;SECOND;";
+  const std::string seen = pty.ReadFromSlave(expected, 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(leader, &status, 0), leader);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(seen, expected);
+}
+
 class GuardInProcessTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -303,6 +418,23 @@ TEST_F(GuardInProcessTest, OnlyOneGuardCanBeArmed) {
   guard_.Disarm();
   EXPECT_TRUE(second.Arm(*tty_, false, &error)) << error;
   second.Disarm();
+}
+
+void SomeoneElsesHandler(int) {}
+
+// A handler installed after the guard's stays when the guard goes; where
+// the guard's is still there, the one from before comes back.
+TEST_F(GuardInProcessTest, DisarmingKeepsAHandlerInstalledAfterOurs) {
+  struct sigaction later{}, now{};
+  later.sa_handler = SomeoneElsesHandler;
+  sigemptyset(&later.sa_mask);
+  struct sigaction usr1Before{};
+  ASSERT_EQ(sigaction(SIGUSR1, &later, &usr1Before), 0);
+  guard_.Disarm();
+  ASSERT_EQ(sigaction(SIGUSR1, &usr1Before, &now), 0);
+  EXPECT_EQ(now.sa_handler, SomeoneElsesHandler);
+  ASSERT_EQ(sigaction(SIGUSR2, nullptr, &now), 0);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(GuardInProcessTest, APaletteRestoreThatDoesNotFitIsRefused) {
