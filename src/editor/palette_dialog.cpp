@@ -5,8 +5,8 @@
 #include "editor/select_color.h"
 #include "framework/button.h"
 #include "framework/label.h"
+#include "palette/commands.h"
 #include "palette/palette_commands.h"
-#include "shell/commands.h"
 
 TColorGrid* ColorGrid = nullptr;
 TColorSample* ColorSample = nullptr;

@@ -4,8 +4,8 @@
 #include "framework/desktop.h"
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"
+#include "palette/commands.h"
 #include "palette/palette.h"
-#include "shell/commands.h"
 
 std::optional<TPaletteApp> PaletteApp;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/commands.h"
+#include "palette/commands.h"
 #include "support/editor_fixture.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
 #include "framework/desktop.h"
-#include "shell/commands.h"
+#include "palette/commands.h"
 #include "startup/interactive_run.h"
 #include "startup/program_entry.h"
 #include "support/editor_fixture.h"

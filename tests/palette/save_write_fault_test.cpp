@@ -7,7 +7,7 @@
 
 #include <filesystem>
 
-#include "shell/commands.h"
+#include "palette/commands.h"
 #include "support/editor_fixture.h"
 
 namespace {

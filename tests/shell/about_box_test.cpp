@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "shell/commands.h"
+#include "palette/commands.h"
 #include "support/editor_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "framework/desktop.h"
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"
-#include "shell/commands.h"
+#include "palette/commands.h"
 #include "support/editor_fixture.h"
 
 namespace {
