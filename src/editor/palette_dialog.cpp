@@ -87,6 +87,12 @@ TPaletteDialog* CreatePaletteDialog() {
   return d;
 }
 
+void TPaletteDialog::SetBarValues(const TRgb& color) {
+  RedBar->SetValue(color.red);
+  GreenBar->SetValue(color.green);
+  BlueBar->SetValue(color.blue);
+}
+
 void TPaletteDialog::HandleEvent(TEvent& event) {
   TDialog::HandleEvent(event);
   bool changed = false;
@@ -104,7 +110,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         ClearEvent(event);
         break;
       case cmLoadPal:
-        LoadPaletteCommand();
+        LoadPaletteCommand(*this);
         ClearEvent(event);
         break;
       case cmNewDir:

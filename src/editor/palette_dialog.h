@@ -7,11 +7,13 @@
 #include "framework/dialog.h"
 #include "framework/scroll_bar.h"
 #include "palette/palette.h"
+#include "palette/palette_commands.h"
 
-class TPaletteDialog : public TDialog {
+class TPaletteDialog : public TDialog, public TColorBars {
  public:
   using TDialog::TDialog;
   void HandleEvent(TEvent& event) override;
+  void SetBarValues(const TRgb& color) override;
 };
 
 extern TColorGrid* ColorGrid;

@@ -3,7 +3,6 @@
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/quick_dir_dialog.h"
-#include "editor/palette_dialog.h"
 #include "framework/desktop.h"
 #include "framework/message_box.h"
 #include "framework/program.h"
@@ -35,7 +34,7 @@ void SavePaletteCommand() {
   if (error != dos::errNone) MessageBox("Error saving file!", mfError | mfOKButton);
 }
 
-void LoadPaletteCommand() {
+void LoadPaletteCommand(TColorBars& bars) {
   auto* dialog = new TFileNameDialog("*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
@@ -48,10 +47,7 @@ void LoadPaletteCommand() {
     MessageBox("Error loading file!", mfError | mfOKButton);
     return;
   }
-  const TRgb& loaded = WorkPalette[CurrentColor];
-  RedBar->SetValue(loaded.red);
-  GreenBar->SetValue(loaded.green);
-  BlueBar->SetValue(loaded.blue);
+  bars.SetBarValues(WorkPalette[CurrentColor]);
 }
 
 void ChangeDirectoryCommand() {

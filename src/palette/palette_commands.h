@@ -1,6 +1,18 @@
 // The editor's save, load and directory commands, each one modal dialog.
 #pragma once
 
+#include "palette/palette.h"
+
+// What the load command moves in the editor: the red, green and blue bars,
+// in that order, to the loaded value of the current colour.
+class TColorBars {
+ public:
+  virtual void SetBarValues(const TRgb& color) = 0;
+
+ protected:
+  ~TColorBars() = default;
+};
+
 void SavePaletteCommand();
-void LoadPaletteCommand();
+void LoadPaletteCommand(TColorBars& bars);
 void ChangeDirectoryCommand();
