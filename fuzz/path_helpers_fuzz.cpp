@@ -9,6 +9,7 @@
 
 #include "dialogs/path_helpers.h"
 #include "fuzz_check.h"
+#include "platform/dos_wildcard.h"
 #include "support/emulated_machine.h"
 
 namespace {
@@ -43,12 +44,12 @@ bool IsBlank(char c) { return c == ' '; }
 
 void CheckExpanded(const std::string& path) {
   const std::string full = ExpandPath(path);
-  FUZZ_CHECK(full.size() >= 3 && full.size() <= kMaxFullPath);
+  FUZZ_CHECK(full.size() >= 3 && full.size() <= dos::kMaxPath);
   FUZZ_CHECK(full[0] >= 'A' && full[0] <= 'Z' && full[1] == ':' && full[2] == '\\');
   FUZZ_CHECK(full.find('/') == std::string::npos);
   // An uncut full path names itself. (A cut one may end in a piece of a
   // name that reads as "." or "..".)
-  if (full.size() < kMaxFullPath) FUZZ_CHECK(ExpandPath(full) == full);
+  if (full.size() < dos::kMaxPath) FUZZ_CHECK(ExpandPath(full) == full);
 }
 
 void CheckSplit(const std::string& path) {
@@ -70,14 +71,14 @@ void CheckTextHelpers(const std::string& text) {
 
   std::string relative = text;
   const bool isRelative = IsRelativeName(relative);
-  FUZZ_CHECK(relative.size() <= kMaxFullPath);
-  FUZZ_CHECK(relative == trimmed.substr(0, kMaxFullPath));
+  FUZZ_CHECK(relative.size() <= dos::kMaxPath);
+  FUZZ_CHECK(relative == trimmed.substr(0, dos::kMaxPath));
   if (!relative.empty() && (relative[0] == '\\' || relative[0] == '/')) FUZZ_CHECK(!isRelative);
 
   const std::string stripped = StripWildcards(text);
-  FUZZ_CHECK(!HasWildcards(stripped));
+  FUZZ_CHECK(!dos::HasWildcards(stripped));
   const size_t wildcards = text.size() - stripped.size();
-  FUZZ_CHECK(HasWildcards(text) == (wildcards > 0));
+  FUZZ_CHECK(dos::HasWildcards(text) == (wildcards > 0));
 }
 
 }  // namespace
