@@ -158,32 +158,10 @@ uint16_t TMenuBar::Execute() {
   return result;
 }
 
-bool TMenuBar::ChooseItem(int index, uint16_t& result, bool& openSubMenu) {
-  if (!Selectable(index)) return false;
-  current = index;
-  if (menu->items[index].IsSubMenu()) {
-    openSubMenu = true;
-    return false;
-  }
-  result = menu->items[index].command;
-  exitReason = Exit::Chosen;
-  return true;
-}
-
 bool TMenuBar::HandleKey(const TEvent& event, uint16_t& result, bool& openSubMenu) {
-  switch (CtrlToArrow(event.keyDown.keyCode)) {
-    case kbLeft:
-      current = NextSelectable(current, -1);
-      return false;
-    case kbRight:
-      current = NextSelectable(current, 1);
-      return false;
-    case kbHome:
-      current = NextSelectable(-1, 1);
-      return false;
-    case kbEnd:
-      current = NextSelectable(-1, -1);
-      return false;
+  const uint16_t key = CtrlToArrow(event.keyDown.keyCode);
+  if (MoveByKey(key)) return false;
+  switch (key) {
     case kbDown:
       if (Selectable(current) && menu->items[current].IsSubMenu()) openSubMenu = true;
       return false;
@@ -196,12 +174,7 @@ bool TMenuBar::HandleKey(const TEvent& event, uint16_t& result, bool& openSubMen
   }
   if (const int i = TitleForKey(event.keyDown.keyCode, true); i >= 0)
     return ChooseItem(i, result, openSubMenu);
-  if (const uint16_t command = HotKeyCommand(event.keyDown.keyCode)) {
-    result = command;
-    exitReason = Exit::Chosen;
-    return true;
-  }
-  return false;
+  return ChooseHotKey(event.keyDown.keyCode, result);
 }
 
 bool TMenuBar::HandleMouse(const TEvent& event, uint16_t& result, bool& openSubMenu,

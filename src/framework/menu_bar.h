@@ -30,8 +30,6 @@ class TMenuBar : public TMenuView {
   // says the event was put back by the submenu's box.
   bool HandleKey(const TEvent& event, uint16_t& result, bool& openSubMenu);
   bool HandleMouse(const TEvent& event, uint16_t& result, bool& openSubMenu, bool boxWasOpen);
-  // Chooses item index: opens its submenu, or ends the loop with its command.
-  bool ChooseItem(int index, uint16_t& result, bool& openSubMenu);
   // The title a key opens (Alt+letter or the title's own key), or -1.
   int TitleForKey(uint16_t keyCode, bool plainLetters) const;
 

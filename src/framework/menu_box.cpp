@@ -137,35 +137,13 @@ bool TMenuBox::Forward(const TEvent& event) {
   return true;
 }
 
-bool TMenuBox::ChooseCurrent(uint16_t& result, bool& openChild) {
-  if (!Selectable(current)) return false;
-  if (menu->items[current].IsSubMenu()) {
-    openChild = true;
-    return false;
-  }
-  result = menu->items[current].command;
-  exitReason = Exit::Chosen;
-  return true;
-}
-
 bool TMenuBox::HandleKey(const TEvent& event, uint16_t& result, bool& openChild) {
   const uint16_t key = CtrlToArrow(event.keyDown.keyCode);
   const bool underBar = parentMenu && parentMenu->Horizontal();
+  if (MoveByKey(key)) return false;
   switch (key) {
-    case kbUp:
-      current = NextSelectable(current, -1);
-      return false;
-    case kbDown:
-      current = NextSelectable(current, 1);
-      return false;
-    case kbHome:
-      current = NextSelectable(-1, 1);
-      return false;
-    case kbEnd:
-      current = NextSelectable(-1, -1);
-      return false;
     case kbEnter:
-      return ChooseCurrent(result, openChild);
+      return ChooseItem(current, result, openChild);
     case kbEsc:
       exitReason = Exit::Escape;
       return true;
@@ -186,30 +164,12 @@ bool TMenuBox::HandleKey(const TEvent& event, uint16_t& result, bool& openChild)
     // Alt+letter: a title of the bar first, then hot keys, then this box.
     TMenuView* top = TopMenu();
     if (top != this && top->Horizontal() && top->FindItem(alt) >= 0) return Forward(event);
-    if (const uint16_t command = HotKeyCommand(event.keyDown.keyCode)) {
-      result = command;
-      exitReason = Exit::Chosen;
-      return true;
-    }
-    if (const int i = FindItem(alt); i >= 0) {
-      current = i;
-      return ChooseCurrent(result, openChild);
-    }
-    return false;
+    if (ChooseHotKey(event.keyDown.keyCode, result)) return true;
+    return ChooseItem(FindItem(alt), result, openChild);
   }
-  if (const uint8_t ch = event.keyDown.CharCode(); ch > ' ' && !event.keyDown.pasted) {
-    if (const int i = FindItem(static_cast<char>(ch)); i >= 0) {
-      current = i;
-      return ChooseCurrent(result, openChild);
-    }
-    return false;
-  }
-  if (const uint16_t command = HotKeyCommand(event.keyDown.keyCode)) {
-    result = command;
-    exitReason = Exit::Chosen;
-    return true;
-  }
-  return false;
+  if (const uint8_t ch = event.keyDown.CharCode(); ch > ' ' && !event.keyDown.pasted)
+    return ChooseItem(FindItem(static_cast<char>(ch)), result, openChild);
+  return ChooseHotKey(event.keyDown.keyCode, result);
 }
 
 bool TMenuBox::HandleMouse(const TEvent& event, uint16_t& result, bool& openChild) {
@@ -224,9 +184,8 @@ bool TMenuBox::HandleMouse(const TEvent& event, uint16_t& result, bool& openChil
       openChild = current >= 0 && menu->items[current].IsSubMenu();
       return false;
     }
-    if (!Selectable(i)) return false;  // released on the frame or a separator: the box stays
-    current = i;
-    return ChooseCurrent(result, openChild);
+    // Released on the frame or a separator: the box stays.
+    return ChooseItem(i, result, openChild);
   }
   if (OverOpeningItem(where)) {
     // Holding or releasing over the title that opened the box keeps it open;

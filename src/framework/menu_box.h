@@ -24,6 +24,4 @@ class TMenuBox : public TMenuView {
   bool HandleMouse(const TEvent& event, uint16_t& result, bool& openChild);
   // Ends the loop with the event put back for a menu above.
   bool Forward(const TEvent& event);
-  // Ends the loop by choosing the current item, or opens its submenu.
-  bool ChooseCurrent(uint16_t& result, bool& openChild);
 };

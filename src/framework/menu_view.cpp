@@ -72,6 +72,42 @@ uint16_t TMenuView::HotKeyCommand(uint16_t keyCode) {
   return item ? item->command : 0;
 }
 
+bool TMenuView::MoveByKey(uint16_t key) {
+  const uint16_t back = Horizontal() ? kbLeft : kbUp;
+  const uint16_t ahead = Horizontal() ? kbRight : kbDown;
+  if (key == back)
+    current = NextSelectable(current, -1);
+  else if (key == ahead)
+    current = NextSelectable(current, 1);
+  else if (key == kbHome)
+    current = NextSelectable(-1, 1);
+  else if (key == kbEnd)
+    current = NextSelectable(-1, -1);
+  else
+    return false;
+  return true;
+}
+
+bool TMenuView::ChooseItem(int index, uint16_t& result, bool& openSubMenu) {
+  if (!Selectable(index)) return false;
+  current = index;
+  if (menu->items[index].IsSubMenu()) {
+    openSubMenu = true;
+    return false;
+  }
+  result = menu->items[index].command;
+  exitReason = Exit::Chosen;
+  return true;
+}
+
+bool TMenuView::ChooseHotKey(uint16_t keyCode, uint16_t& result) {
+  const uint16_t command = HotKeyCommand(keyCode);
+  if (!command) return false;
+  result = command;
+  exitReason = Exit::Chosen;
+  return true;
+}
+
 uint16_t TMenuView::RunSubMenu(Exit& how) {
   how = Exit::CloseAll;
   TMenuView* top = TopMenu();

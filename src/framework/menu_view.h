@@ -59,6 +59,13 @@ class TMenuView : public TView {
   int NextSelectable(int from, int step) const;
   // The command of an enabled item anywhere in the menu tree with this key code, or 0.
   uint16_t HotKeyCommand(uint16_t keyCode);
+  // Home, End and the two arrows along the menu move the current item; false for other keys.
+  bool MoveByKey(uint16_t key);
+  // Makes a selectable item current: true with its command in result, or,
+  // for a submenu, false with openSubMenu set. False for an unselectable item.
+  bool ChooseItem(int index, uint16_t& result, bool& openSubMenu);
+  // True with the command in result when a hot key of the menu tree has this key code.
+  bool ChooseHotKey(uint16_t keyCode, uint16_t& result);
   // Opens the current item's submenu and runs it; its command, and how it ended in `how`.
   uint16_t RunSubMenu(Exit& how);
   // Where the submenu of item index opens, in the coordinates of the top menu's owner.
