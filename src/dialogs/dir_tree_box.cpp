@@ -206,10 +206,7 @@ void TDirTreeBox::HandleEvent(TEvent& event) {
   if (event.what == evMouseDown && event.mouse.doubleClick) {
     // The first press of the pair has focused the entry; this one only
     // asks the dialog to go there.
-    event.what = evCommand;
-    event.message.command = cmChdir;
-    event.message.infoPtr = this;
-    PutEvent(event);
+    PutCommand(cmChdir, this);
     ClearEvent(event);
     return;
   }

@@ -79,11 +79,7 @@ const void* TFileListBox::MakeSearchKey(const std::string& text) {
 
 void TFileListBox::HandleEvent(TEvent& event) {
   if (event.what == evMouseDown && event.mouse.doubleClick) {
-    TEvent ok;
-    ok.what = evCommand;
-    ok.message.command = cmOK;
-    ok.message.infoPtr = nullptr;
-    PutEvent(ok);
+    PutCommand(cmOK);
     ClearEvent(event);
     return;
   }

@@ -113,10 +113,7 @@ void TQuickDirDialog::HandleEvent(TEvent& event) {
   // line as it stands now: OK is delivered next and Valid acts on it. An
   // empty tree has no such entry, so there Revert fills the dialog.
   if (TreeBox->EntryCount() > 0 && TreeBox->IsSelected(TreeBox->focused)) {
-    event.what = evCommand;
-    event.message.command = cmOK;
-    event.message.infoPtr = nullptr;
-    PutEvent(event);
+    PutCommand(cmOK);
     ClearEvent(event);
     return;
   }

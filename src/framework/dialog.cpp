@@ -14,10 +14,7 @@ void TDialog::HandleEvent(TEvent& event) {
   TWindow::HandleEvent(event);
   if (event.what == evKeyDown) {
     if (event.keyDown.keyCode == kbEsc) {
-      TEvent cancel;
-      cancel.what = evCommand;
-      cancel.message.command = cmCancel;
-      PutEvent(cancel);
+      PutCommand(cmCancel);
       ClearEvent(event);
     } else if (event.keyDown.keyCode == kbEnter) {
       TEvent press;

@@ -92,13 +92,7 @@ void TFrame::HandleEvent(TEvent& event) {
       if (!MouseEvent(event, evMouseMove | evMouseAuto)) break;
     } while (true);
     const TPoint up = MakeLocal(event.mouse.where);
-    if (up.y == 0 && up.x >= 2 && up.x <= 4) {
-      TEvent close;
-      close.what = evCommand;
-      close.message.command = cmClose;
-      close.message.infoPtr = owner;
-      PutEvent(close);
-    }
+    if (up.y == 0 && up.x >= 2 && up.x <= 4) PutCommand(cmClose, owner);
     ClearEvent(event);
     return;
   }

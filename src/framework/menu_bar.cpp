@@ -70,10 +70,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
         Open(i, true);
       } else if (const uint16_t command = HotKeyCommand(key)) {
         ClearEvent(event);
-        TEvent chosen;
-        chosen.what = evCommand;
-        chosen.message.command = command;
-        PutEvent(chosen);
+        PutCommand(command);
       }
       break;
     }
@@ -91,13 +88,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
 void TMenuBar::Open(int index, bool openSubMenu) {
   current = index;
   openOnStart_ = openSubMenu;
-  const uint16_t command = Execute();
-  if (command) {
-    TEvent chosen;
-    chosen.what = evCommand;
-    chosen.message.command = command;
-    PutEvent(chosen);
-  }
+  if (const uint16_t command = Execute()) PutCommand(command);
 }
 
 uint16_t TMenuBar::Execute() {

@@ -156,10 +156,5 @@ void TStatusLine::TrackMouse(TEvent& event) {
   selected_ = nullptr;
   DrawView();
   ClearEvent(event);
-  if (chosen && chosen->command) {
-    TEvent command;
-    command.what = evCommand;
-    command.message.command = chosen->command;
-    PutEvent(command);
-  }
+  if (chosen && chosen->command) PutCommand(chosen->command);
 }

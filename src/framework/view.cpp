@@ -75,6 +75,14 @@ void TView::PutEvent(const TEvent& event) {
   if (owner) owner->PutEvent(event);
 }
 
+void TView::PutCommand(uint16_t command, void* infoPtr) {
+  TEvent event;
+  event.what = evCommand;
+  event.message.command = command;
+  event.message.infoPtr = infoPtr;
+  PutEvent(event);
+}
+
 uint16_t TView::Execute() { return cmCancel; }
 
 void TView::EndModal(uint16_t command) {

@@ -73,6 +73,8 @@ class TView {
 
   // Events.
   void ClearEvent(TEvent& event);
+  // Puts back a command event, to be read next as if the user had given it.
+  void PutCommand(uint16_t command, void* infoPtr = nullptr);
   // Waits for the next event of the kinds in mask (or a release); false on the release.
   bool MouseEvent(TEvent& event, uint16_t mask);
   void KeyEvent(TEvent& event);

@@ -30,10 +30,7 @@ void TWindow::HandleEvent(TEvent& event) {
     if ((flags & wfClose) && (!event.message.infoPtr || event.message.infoPtr == this)) {
       ClearEvent(event);
       if (state & sfModal) {
-        TEvent cancel;
-        cancel.what = evCommand;
-        cancel.message.command = cmCancel;
-        PutEvent(cancel);
+        PutCommand(cmCancel);
       } else {
         Close();
       }
