@@ -15,6 +15,6 @@ struct IniEntry {
 // Comments start with '#' or ';' at the beginning of a line, and with '#'
 // after a blank. False, with the line, for a line that is none of a
 // section, a key=value, a comment or a blank.
-bool ReadIni(std::string_view content, std::vector<IniEntry>& entries, ReadError& error);
+[[nodiscard]] bool ReadIni(std::string_view content, std::vector<IniEntry>& entries, ReadError& error);
 
 }  // namespace formats

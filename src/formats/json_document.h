@@ -10,7 +10,7 @@
 namespace formats {
 
 // Comments (// and /* */) are taken where the format's own program allows them.
-std::optional<nlohmann::json> ParseJson(std::string_view content, bool allowComments, ReadError& error);
+[[nodiscard]] std::optional<nlohmann::json> ParseJson(std::string_view content, bool allowComments, ReadError& error);
 
 // The string at object[key]; empty when it is missing or no string.
 std::optional<std::string> StringAt(const nlohmann::json& object, const char* key);

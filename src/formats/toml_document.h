@@ -9,6 +9,6 @@
 
 namespace formats {
 
-std::optional<toml::table> ParseToml(std::string_view content, ReadError& error);
+[[nodiscard]] std::optional<toml::table> ParseToml(std::string_view content, ReadError& error);
 
 }  // namespace formats

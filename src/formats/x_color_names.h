@@ -29,6 +29,6 @@ struct ReadOptions;
 
 // A colour as X reads one: #rgb (high bits) to #rrrrggggbbbb, rgb:r/g/b,
 // or a name of the system's rgb.txt. Empty with *why set otherwise.
-std::optional<Rgb> ParseXColor(std::string_view value, const ReadOptions& options, std::string* why);
+[[nodiscard]] std::optional<Rgb> ParseXColor(std::string_view value, const ReadOptions& options, std::string* why);
 
 }  // namespace formats

@@ -20,7 +20,7 @@ class YamlDocument {
   YamlDocument& operator=(const YamlDocument&) = delete;
 
   // The first document of the stream; false with the error's line and words.
-  bool Load(std::string_view content, ReadError& error);
+  [[nodiscard]] bool Load(std::string_view content, ReadError& error);
 
   // Null when the stream is empty.
   const yaml_node_t* Root();

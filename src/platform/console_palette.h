@@ -25,9 +25,9 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer);
 // colour map; where the console does not permit that, with its escape for
 // this console only, and notice says so. False (error says why) when
 // neither reached the console.
-bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
+[[nodiscard]] bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
 // The same for sixteen colours by ANSI index, at their full 8 bits.
-bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
+[[nodiscard]] bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
                           std::string* notice);
 
 }  // namespace platform

@@ -86,7 +86,7 @@ class Dos {
   // directory too deep for DOS becomes the root of the next free letter from
   // D: on, which is then the default drive. On failure returns false with
   // *error set and leaves the previous table in place.
-  bool Configure(const std::string& drivesSetting, const std::string& hostWorkingDir,
+  [[nodiscard]] bool Configure(const std::string& drivesSetting, const std::string& hostWorkingDir,
                  std::string* error);
 
   int GetDefaultDrive() const;  // 0 = A; DOS 19h
@@ -95,16 +95,16 @@ class Dos {
   int SelectDrive(int drive);
   // DOS 47h. drive: 0 = default, 1 = A, 2 = B, ... The path runs from the root
   // without drive and leading backslash: "" at the root, "HOME\ANN".
-  Error GetCurrentDirectory(int drive, std::string& path) const;
+  [[nodiscard]] Error GetCurrentDirectory(int drive, std::string& path) const;
   // Not DOS: the same text from the names found when the directory was set
   // (by Configure or ChangeDirectory), without asking the host again. It
   // differs from GetCurrentDirectory only once entries beside the path's
   // folders come or go and move their aliases; for a directory taken
   // just after it was set.
-  Error ResolvedCurrentDirectory(int drive, std::string& path) const;
+  [[nodiscard]] Error ResolvedCurrentDirectory(int drive, std::string& path) const;
   // DOS 3Bh. A path naming a drive ("D:\X") changes that drive's directory,
   // not the default drive.
-  Error ChangeDirectory(const std::string& path);
+  [[nodiscard]] Error ChangeDirectory(const std::string& path);
 
   // DOS 4Eh/4Fh. The last component is the pattern (DOS wildcards on the 8.3
   // name, see dos_wildcard.h) or a name, which also finds its entry by host
@@ -113,26 +113,26 @@ class Dos {
   // come first in every directory but a root. Entries follow host-name
   // order. No match at all: errNoMoreFiles, as DOS 3 and later answer; a
   // missing folder: errPathNotFound; past the last entry: errNoMoreFiles.
-  Error FindFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec);
-  Error FindNext(SearchRec& rec);
+  [[nodiscard]] Error FindFirst(const std::string& pattern, uint8_t attrMask, SearchRec& rec);
+  [[nodiscard]] Error FindNext(SearchRec& rec);
 
   // DOS 3Ch: creates or truncates and opens for reading and writing; a new
   // name must be an 8.3 name. Refused with errAccessDenied for a read-only
   // file or a directory, errPathNotFound for a missing folder.
-  Error Create(const std::string& path, uint8_t attr, int& handle);
+  [[nodiscard]] Error Create(const std::string& path, uint8_t attr, int& handle);
   // DOS 3Dh: errFileNotFound, errPathNotFound, errAccessDenied (a directory,
   // a device, a pipe, or writing to a read-only file). Never blocks: the
   // opened descriptor is checked, not the name. Handles count from 5.
-  Error Open(const std::string& path, OpenMode mode, int& handle);
-  Error Read(int handle, void* buffer, uint16_t count, uint16_t& done);     // 3Fh
-  Error Write(int handle, const void* buffer, uint16_t count, uint16_t& done);  // 40h
+  [[nodiscard]] Error Open(const std::string& path, OpenMode mode, int& handle);
+  [[nodiscard]] Error Read(int handle, void* buffer, uint16_t count, uint16_t& done);     // 3Fh
+  [[nodiscard]] Error Write(int handle, const void* buffer, uint16_t count, uint16_t& done);  // 40h
   Error Close(int handle);                                                  // 3Eh
 
   // Not DOS: reads a whole regular file of at most maxBytes (see
   // platform::ReadRegularFile), never blocking on what the name turns out to
   // be. errFileNotFound, errPathNotFound, or errAccessDenied with the host's
   // reason in *reason ("not a regular file", "too large", ...).
-  Error ReadFile(const std::string& path, std::size_t maxBytes, std::string& contents,
+  [[nodiscard]] Error ReadFile(const std::string& path, std::size_t maxBytes, std::string& contents,
                  std::string* reason = nullptr);
 
   // Not DOS: writes a whole file so that it is always either the old file or
@@ -142,11 +142,11 @@ class Dos {
   // Refused as Create refuses (a read-only file, a directory, a missing
   // folder, a new name that is no 8.3 name); a write that fails leaves the
   // old file as it was and nothing else behind (errWriteFault).
-  Error ReplaceFile(const std::string& path, const void* data, std::size_t size);
+  [[nodiscard]] Error ReplaceFile(const std::string& path, const void* data, std::size_t size);
 
   // Not DOS: the host path a DOS path names, also for a file that does not
   // exist yet (the safe save writes a temporary file and renames it).
-  Error ToHostPath(const std::string& path, std::string& hostPath) const;
+  [[nodiscard]] Error ToHostPath(const std::string& path, std::string& hostPath) const;
 
   // Not DOS: the drives in the table with their host folders, A to Z.
   struct DriveMapping {
@@ -199,6 +199,6 @@ class Dos {
 Dos& TheDos();
 void InstallDos(Dos* dos);
 // Configure from KELVARO_DRIVES and the process's working directory.
-bool ConfigureFromEnvironment(Dos& dos, std::string* error);
+[[nodiscard]] bool ConfigureFromEnvironment(Dos& dos, std::string* error);
 
 }  // namespace dos

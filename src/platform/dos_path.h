@@ -16,7 +16,7 @@ struct DosPath {
 
 // False for text no DOS path can be: a colon other than after a leading
 // drive letter, or a NUL byte.
-bool ParseDosPath(std::string_view text, DosPath& path);
+[[nodiscard]] bool ParseDosPath(std::string_view text, DosPath& path);
 
 inline bool IsPathSeparator(char c) { return c == '\\' || c == '/'; }
 

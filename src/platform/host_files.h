@@ -14,7 +14,7 @@ namespace platform {
 // place at any moment is refused ("not a regular file") instead of waited
 // on. A larger file is refused ("too large"). On failure *error says what
 // went wrong in words ("not found", "permission denied", ...).
-bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::string* contents,
+[[nodiscard]] bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::string* contents,
                      std::string* error);
 
 // Writes bytes as the whole file at hostPath, so that the file is always
@@ -29,7 +29,7 @@ bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::str
 //     during the save (signals wait until the file system is consistent).
 // With mayReplace false an existing file is refused ("exists; use --force");
 // anything but a regular file is refused ("not a regular file").
-bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool mayReplace,
+[[nodiscard]] bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool mayReplace,
                      std::string* error);
 
 // The words for the two refusals of ReadRegularFile that callers tell apart.

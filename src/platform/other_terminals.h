@@ -17,7 +17,7 @@ struct OtherTerminalsResult {
 // checked again through the opened descriptor, so a name swapped meanwhile
 // is not written to. A terminal that cannot take the bytes at once is
 // missed, never waited for. False, with *error, when /dev/pts cannot be read.
-bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTerminalsResult& result,
+[[nodiscard]] bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTerminalsResult& result,
                            std::string* error, const char* folder = "/dev/pts");
 
 }  // namespace platform

@@ -31,7 +31,9 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
   bool madeRaw = false;
   if (!tty.IsRaw()) {
     termios saved{};
-    if (tty.CurrentMode(saved, nullptr)) guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), nullptr);
+    // Best effort: where no guard can stand (one already does), the short
+    // wait goes on without, and the mode is put back below all the same.
+    if (tty.CurrentMode(saved, nullptr)) (void)guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), nullptr);
     if (!tty.EnterRaw(nullptr)) return {};
     madeRaw = true;
   }

@@ -73,7 +73,7 @@ TerminalPaletteAnswer ReadStartPalette(term::Tty& tty,
 void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga);
 
 // Sends the colours of the indices in which (ANSI order).
-bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
+[[nodiscard]] bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
                  const std::array<term::Rgb8, 16>& byAnsiIndex, AnsiMask which = kAllColors);
 
 // What puts the colours in changed back to how they were at start: the

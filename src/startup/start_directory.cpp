@@ -7,7 +7,8 @@ std::string CaptureStartDirectory() {
   std::string path;
   // Taken at start, just after the directory was set: its names are known,
   // and asking the host again would read every folder of the path twice.
-  d.ResolvedCurrentDirectory(0, path);
+  // On failure the path stays empty: the drive's root.
+  (void)d.ResolvedCurrentDirectory(0, path);
   std::string result;
   result += static_cast<char>('A' + d.GetDefaultDrive());
   result += ":\\";
@@ -20,5 +21,6 @@ void RestoreStartDirectory(const std::string& startDirectory) {
   if (startDirectory.empty()) return;
   dos::Dos& d = dos::TheDos();
   d.SelectDrive(startDirectory[0] - 'A');
-  d.ChangeDirectory(startDirectory);
+  // A start directory gone meanwhile leaves the current one, as DOS would.
+  (void)d.ChangeDirectory(startDirectory);
 }

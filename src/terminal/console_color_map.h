@@ -27,10 +27,10 @@ void SetConsoleIoctl(ConsoleIoctl ioctl);
 // One console request through it. Async-signal-safe.
 int CallConsoleIoctl(int fd, unsigned long request, void* arg);
 
-bool ReadConsoleColorMap(int fd, ConsoleColorMap& map, std::string* error);
+[[nodiscard]] bool ReadConsoleColorMap(int fd, ConsoleColorMap& map, std::string* error);
 // Fails where the console does not permit it: fd is no VT, or neither its
 // controlling terminal nor the caller allowed to configure terminals.
 // Async-signal-safe with error null.
-bool WriteConsoleColorMap(int fd, const ConsoleColorMap& map, std::string* error = nullptr);
+[[nodiscard]] bool WriteConsoleColorMap(int fd, const ConsoleColorMap& map, std::string* error = nullptr);
 
 }  // namespace term

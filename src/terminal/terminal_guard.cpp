@@ -139,7 +139,8 @@ void PutTerminalBack() {
   int index = state.paletteIndex.load();
   WriteFully(state.fd, state.palette[index], state.paletteLength[index]);
   const int map = state.colorMapIndex.load();
-  if (map >= 0) WriteConsoleColorMap(state.fd, state.colorMap[map]);
+  // On a way out there is no one left to tell that the console refused.
+  if (map >= 0) (void)WriteConsoleColorMap(state.fd, state.colorMap[map]);
   tcsetattr(state.fd, TCSAFLUSH, &state.saved);
   // Only now, so that it shows on the screen the shell gets back.
   ReleaseStderr();

@@ -43,22 +43,22 @@ class TerminalGuard {
   // on a resize or a continue so a waiting read returns.
   // Signals that are ignored when arming (nohup, a shell without job
   // control) stay ignored. The palette part starts empty.
-  bool Arm(int ttyFd, const termios& saved, std::string_view restore, std::string_view entry,
+  [[nodiscard]] bool Arm(int ttyFd, const termios& saved, std::string_view restore, std::string_view entry,
            int wakeFd, std::string* error);
   // The same for a Tty already in raw mode, with the standard strings.
-  bool Arm(const Tty& tty, bool linuxConsole, std::string* error);
+  [[nodiscard]] bool Arm(const Tty& tty, bool linuxConsole, std::string* error);
 
   // Sends entry to the terminal and makes restore and entry the mode
   // strings from then on. The guard's signals wait meanwhile, so a way out
   // never sends a restore for modes that were not entered, nor misses one
   // for modes that were. False when a string is too long (nothing sent) or
   // the terminal took not all of entry (the strings are in place anyway).
-  bool EnterModes(std::string_view entry, std::string_view restore, std::string* error);
+  [[nodiscard]] bool EnterModes(std::string_view entry, std::string_view restore, std::string* error);
 
   // Replaces the palette part of the restore string. Call it from the main
   // thread; a handler running at the same time sees the old or the new
   // part, never a mix. False (and nothing changed) when it is too long.
-  bool SetPaletteRestore(std::string_view bytes);
+  [[nodiscard]] bool SetPaletteRestore(std::string_view bytes);
   // The Linux console's colour map a way out writes back after the palette
   // part, or (nullptr) none. Call it from the main thread, like
   // SetPaletteRestore.

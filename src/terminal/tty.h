@@ -35,11 +35,11 @@ class Tty {
   bool GetSize(int& cols, int& rows) const;
 
   // The settings as they are now.
-  bool CurrentMode(termios& mode, std::string* error) const;
+  [[nodiscard]] bool CurrentMode(termios& mode, std::string* error) const;
   // Saves the current settings and switches to raw mode: no echo, no line
   // editing, no signals from keys, no output processing, 8-bit bytes,
   // reads that return as soon as one byte is there.
-  bool EnterRaw(std::string* error);
+  [[nodiscard]] bool EnterRaw(std::string* error);
   // Puts the saved settings back (flushing unread input). Does nothing when
   // raw mode is not on, so it may be called more than once.
   void RestoreMode();
@@ -48,7 +48,7 @@ class Tty {
   const termios& SavedMode() const { return saved_; }
 
   // Writes every byte, going on after partial writes and interruptions.
-  bool WriteAll(std::string_view bytes);
+  [[nodiscard]] bool WriteAll(std::string_view bytes);
 
   // Waits for input until the deadline (for ever without one). Returns the
   // number of bytes read; 0 when the deadline passed or Wake was called;

@@ -47,8 +47,11 @@ bool TtyTerminal::Start(const ModeStates& before, std::string* error) {
 void TtyTerminal::Stop(std::string_view paletteRestore) {
   if (!takenOver_) return;
   takenOver_ = false;
-  guard_.SetPaletteRestore(paletteRestore);
+  // Too long for the guard's buffer: the normal end is no signal handler,
+  // so it sends the whole restore itself, after the guard's part.
+  const bool inGuard = guard_.SetPaletteRestore(paletteRestore);
   guard_.Restore();
+  if (!inGuard) (void)tty_.WriteAll(paletteRestore);
   tty_.RestoreMode();
 }
 
@@ -87,7 +90,9 @@ void TtyTerminal::CoverWrittenPalette() {
   std::string restore;
   for (int k = 0; k < 16; ++k)
     if (written & (1u << k)) restore += paletteRestoreParts_[static_cast<size_t>(k)];
-  guard_.SetPaletteRestore(restore);
+  // Too long for the guard: it keeps the part it has, and a way out by a
+  // signal puts back only that; Stop still sends all of it.
+  if (!guard_.SetPaletteRestore(restore)) return;
   paletteCovered_ = written;
 }
 

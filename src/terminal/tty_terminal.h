@@ -22,11 +22,11 @@ class TtyTerminal : public Terminal {
   // The way-out guard on the terminal's settings as they are, then raw
   // mode: from here on every way out puts the settings back. Done before
   // anything is asked of the terminal.
-  bool TakeOver(std::string* error);
+  [[nodiscard]] bool TakeOver(std::string* error);
   // The entry modes (taken over first where that was not done), the
   // screen size. before: how the terminal had the modes, to put them back.
-  bool Start(const ModeStates& before, std::string* error);
-  bool Start(std::string* error) { return Start(ModeStates{}, error); }
+  [[nodiscard]] bool Start(const ModeStates& before, std::string* error);
+  [[nodiscard]] bool Start(std::string* error) { return Start(ModeStates{}, error); }
   // Puts the terminal back; paletteRestore is sent with the modes.
   void Stop(std::string_view paletteRestore);
   // Bytes read before the driver started (among palette answers) are input.

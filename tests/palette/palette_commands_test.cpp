@@ -131,7 +131,7 @@ TEST_F(PaletteCommandsTest, CancelChangesNothing) {
   EXPECT_EQ(Shown(), before);
   EXPECT_FALSE(std::filesystem::exists(machine.c.Path() / "NOTHING.PAL"));
   std::string cwd;
-  machine.dos.GetCurrentDirectory(0, cwd);
+  EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
   EXPECT_EQ(cwd, "");
 }
 
@@ -176,7 +176,7 @@ TEST_F(PaletteCommandsTest, TheDirectoryChosenIsTheOneTheNextFileDialogLists) {
   terminal.PushKey(kbEnter);
   RunCommand(cmNewDir);
   std::string cwd;
-  machine.dos.GetCurrentDirectory(0, cwd);
+  EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
   ASSERT_EQ(cwd, "WORK");
   std::string folder, first;
   terminal.PushKey(kbEsc);
@@ -209,13 +209,13 @@ TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
   bool changed = false;
   terminal.OnWait([&](term::HeadlessTerminal&) {
     std::string cwd;
-    machine.dos.GetCurrentDirectory(0, cwd);
+    EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
     if (cwd == "ELSE") changed = true;
   });
   EXPECT_EQ(RunInteractiveSession(), 0);
   EXPECT_TRUE(changed) << "the directory dialog did change it during the run";
   std::string cwd;
-  machine.dos.GetCurrentDirectory(0, cwd);
+  EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
   EXPECT_EQ(cwd, "PAL");
   InstallTerminal(nullptr);
 }

@@ -160,7 +160,7 @@ TEST_F(KeepsTheUsersFileTest, SigtermDuringASaveLeavesNoTemporaryFile) {
       close(started[0]);
       signal(SIGTERM, SIG_DFL);
       for (int i = 0;; ++i) {
-        dos_.ReplaceFile("TERM.PAL", (i % 2 ? oldBytes : newBytes).data(), 48);
+        (void)dos_.ReplaceFile("TERM.PAL", (i % 2 ? oldBytes : newBytes).data(), 48);
         if (i == 0 && write(started[1], "s", 1) != 1) _exit(3);
       }
     }

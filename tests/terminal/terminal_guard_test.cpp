@@ -50,8 +50,7 @@ struct WayOutCase {
   std::string error;
   if (!guard.Arm(slave, saved, term::RestoreSequence(false), term::EntrySequence(false), -1, &error)) _exit(11);
   // Two swaps, so both buffers have been used and only the last one counts.
-  guard.SetPaletteRestore("STALE");
-  guard.SetPaletteRestore(kPalette);
+  if (!guard.SetPaletteRestore("STALE") || !guard.SetPaletteRestore(kPalette)) _exit(14);
   termios raw = saved;
   term::MakeRaw(raw);
   if (tcsetattr(slave, TCSANOW, &raw) != 0) _exit(12);

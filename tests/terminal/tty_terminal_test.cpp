@@ -83,4 +83,24 @@ TEST(TtyTerminalOnTheConsole, WhereTheMapIsRefusedTheEscapeIsUsed) {
   EXPECT_TRUE(console.writes.empty());
 }
 
+// A palette restore longer than the guard holds is still sent whole at
+// the normal end, after the mode restore.
+TEST(TtyTerminal, ARestoreTooLongForTheGuardIsSentWholeAtTheEnd) {
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false);
+  ASSERT_NE(tty, nullptr);
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, term::ColorMode::Palette, term::PaletteProtocol::Osc4, colors);
+  std::string error;
+  ASSERT_TRUE(terminal.Start(&error)) << error;
+  std::string restore;
+  while (restore.size() <= term::TerminalGuard::kMaxPaletteRestore) restore += "\x1b]104;1\x1b\\";
+  restore += "END";
+  terminal.Stop(restore);
+  const std::string seen = pty.ReadFromSlave(restore, 5s);
+  const size_t modes = seen.find(term::RestoreSequence(false));
+  ASSERT_NE(modes, std::string::npos);
+  EXPECT_NE(seen.find(restore, modes), std::string::npos) << "the restore was dropped";
+}
+
 }  // namespace
