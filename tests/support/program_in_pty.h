@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "support/pty_pair.h"
+#include "support/rgb_spec.h"
 #include "terminal/color_resolver.h"
 
 extern char** environ;
@@ -141,28 +142,6 @@ inline TerminalPalette PaletteAfter(const TerminalPalette& start, std::string_vi
     if (c.kind == PaletteChange::Kind::Reset) palette[static_cast<size_t>(c.index)] = std::nullopt;
   }
   return palette;
-}
-
-// "rgb:R/G/B" with 1 to 4 hex digits per channel, scaled to 8 bits as X
-// does; nothing for any other form.
-inline std::optional<term::Rgb8> ParseRgbSpec(std::string_view spec) {
-  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-  const auto parts = program_in_pty_detail::SplitOn(spec.substr(4), '/');
-  if (parts.size() != 3) return std::nullopt;
-  uint8_t out[3];
-  for (size_t i = 0; i < 3; ++i) {
-    if (parts[i].empty() || parts[i].size() > 4) return std::nullopt;
-    unsigned value = 0;
-    for (char c : parts[i]) {
-      int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                                                   : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
-      if (digit < 0) return std::nullopt;
-      value = value * 16 + static_cast<unsigned>(digit);
-    }
-    const unsigned max = (1u << (4 * parts[i].size())) - 1;
-    out[i] = static_cast<uint8_t>((value * 255 + max / 2) / max);
-  }
-  return term::Rgb8{out[0], out[1], out[2]};
 }
 
 struct ProgramOptions {

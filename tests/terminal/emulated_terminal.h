@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/rgb_spec.h"
 #include "terminal/color_resolver.h"
 
 namespace term::testing {
@@ -244,11 +245,17 @@ class EmulatedTerminal {
     }
     const std::string body(s.substr(i, end - i));
     int index = -1;
-    unsigned r = 0, g = 0, b = 0;
-    if (std::sscanf(body.c_str(), "4;%d;rgb:%2x/%2x/%2x", &index, &r, &g, &b) == 4 && index >= 0 &&
-        index < 16) {
-      palette[static_cast<size_t>(index)] =
-          Rgb8{static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)};
+    int specAt = 0;
+    // The program writes two hex digits a channel: "rgb:RR/GG/BB".
+    const std::string_view spec =
+        std::sscanf(body.c_str(), "4;%d;%n", &index, &specAt) == 1 && specAt > 0
+            ? std::string_view(body).substr(static_cast<size_t>(specAt), 12)
+            : std::string_view();
+    const auto color = spec.size() == 12 && spec[6] == '/' && spec[9] == '/'
+                           ? testing_support::ParseRgbSpec(spec)
+                           : std::nullopt;
+    if (color && index >= 0 && index < 16) {
+      palette[static_cast<size_t>(index)] = *color;
       ++paletteSets;
     } else {
       Error("unexpected OSC " + body);

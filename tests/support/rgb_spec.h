@@ -1,0 +1,36 @@
+// Reading the colour text of an OSC 4 palette escape, "rgb:R/G/B".
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "terminal/color_resolver.h"
+
+namespace testing_support {
+
+// "rgb:R/G/B" with 1 to 4 hex digits per channel, scaled to 8 bits as X
+// does; nothing for any other form.
+inline std::optional<term::Rgb8> ParseRgbSpec(std::string_view spec) {
+  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
+  spec.remove_prefix(4);
+  uint8_t out[3];
+  for (size_t i = 0; i < 3; ++i) {
+    const size_t slash = spec.find('/');
+    if ((i < 2) == (slash == std::string_view::npos)) return std::nullopt;
+    const std::string_view part = spec.substr(0, slash);
+    if (part.empty() || part.size() > 4) return std::nullopt;
+    unsigned value = 0;
+    for (char c : part) {
+      int digit = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                                                   : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : -1;
+      if (digit < 0) return std::nullopt;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    const unsigned max = (1u << (4 * part.size())) - 1;
+    out[i] = static_cast<uint8_t>((value * 255 + max / 2) / max);
+    spec.remove_prefix(slash == std::string_view::npos ? spec.size() : slash + 1);
+  }
+  return term::Rgb8{out[0], out[1], out[2]};
+}
+
+}  // namespace testing_support
