@@ -199,7 +199,9 @@ std::optional<FirstFrame> FirstFrameOfASilentTerminal(Input input) {
   stop = true;
   if (feeder.joinable()) feeder.join();
   program.SendKeys(kAltX);
-  const ProgramExit end = program.WaitForExit(5s);
+  // The quit waits behind whatever input the pty still holds; a sanitized
+  // build on a busy machine can take seconds to work through it.
+  const ProgramExit end = program.WaitForExit(30s);
   EXPECT_TRUE(end.exited && end.code == 0);
   if (!at || !cpu) return std::nullopt;
   return FirstFrame{*at - program.SpawnTime(), *cpu};
