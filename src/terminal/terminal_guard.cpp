@@ -12,6 +12,11 @@
 
 #include "terminal/tty.h"
 
+// A sanitizer that finds an error prints its report and ends the process
+// with _exit, past atexit: this lets the guard put the terminal back and
+// show the held report first. Null where no sanitizer is linked.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 namespace term {
 
 namespace {
@@ -360,6 +365,7 @@ bool TerminalGuard::Arm(int ttyFd, const termios& saved, std::string_view restor
       return false;
     }
     state.atexitInstalled = true;
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(AtExit);
   }
   state.armed.store(true);
   if (!InstallHandlers(error)) {

@@ -301,6 +301,45 @@ TEST(TerminalGuard, StopPutsTheTerminalBackAndContinueTakesItAgain) {
   EXPECT_EQ(seen, "RAW;RESTORE;ENTRY;BACK;");
 }
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KELVARO_TEST_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KELVARO_TEST_ASAN 1
+#endif
+
+// A sanitizer's report ends the process past atexit; it still comes out,
+// after the restore.
+TEST(TerminalGuard, ASanitizerReportShowsAfterTheRestore) {
+#ifndef KELVARO_TEST_ASAN
+  GTEST_SKIP() << "not a sanitizer build";
+#else
+  PtyPair pty;
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (dup2(pty.Slave(), STDERR_FILENO) < 0) _exit(10);
+    termios saved{};
+    if (tcgetattr(pty.Slave(), &saved) != 0) _exit(11);
+    term::TerminalGuard guard;
+    if (!guard.Arm(pty.Slave(), saved, "", "", -1, nullptr)) _exit(12);
+    if (!guard.EnterModes("ENTRY;", "RESTORE;", nullptr)) _exit(13);
+    int* volatile freed = new int[4];
+    delete[] freed;
+    _exit(freed[1] == 7 ? 14 : 15);
+  }
+  const std::string seen = pty.ReadFromSlave("SUMMARY: AddressSanitizer", 10s);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const size_t restore = seen.find("RESTORE;");
+  ASSERT_NE(restore, std::string::npos) << seen;
+  EXPECT_NE(seen.find("AddressSanitizer", restore), std::string::npos) << seen;
+  EXPECT_EQ(seen.rfind("AddressSanitizer", restore), std::string::npos) << seen;
+#endif
+}
+
 // The shell's screen shows what was held before the stop; after the
 // continue standard error is held again.
 TEST(TerminalGuard, StopShowsWhatWentToStderrAndContinueHoldsItAgain) {
