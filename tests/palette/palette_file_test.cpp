@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "palette/palette.h"
+#include "support/dac_writes.h"
 #include "support/emulated_machine.h"
 #include "support/fifo_swapper.h"
 
@@ -25,16 +26,10 @@ std::string Bytes(int count, int first = 0) {
 class PaletteFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    machine_.vga.SetDacWriteObserver([this](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
-      writes_.push_back({reg, r, g, b});
-    });
+    testing_support::RecordDacWrites(machine_.vga, writes_);
   }
-  struct Write {
-    uint16_t reg;
-    uint8_t r, g, b;
-  };
   EmulatedMachine machine_;
-  std::vector<Write> writes_;
+  std::vector<testing_support::DacWrite> writes_;
 };
 
 TEST_F(PaletteFileTest, FortyEightBytesSetAllSixteenColoursInOrder) {

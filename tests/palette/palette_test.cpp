@@ -5,22 +5,17 @@
 #include <vector>
 
 #include "platform/vga.h"
+#include "support/dac_writes.h"
 
 namespace {
 
-struct DacCall {
-  uint16_t reg;
-  uint8_t r, g, b;
-  friend bool operator==(const DacCall&, const DacCall&) = default;
-};
+using DacCall = testing_support::DacWrite;
 
 class PaletteTest : public ::testing::Test {
  protected:
   void SetUp() override {
     vga::InstallVga(&vga_);
-    vga_.SetDacWriteObserver([this](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
-      calls_.push_back({reg, r, g, b});
-    });
+    testing_support::RecordDacWrites(vga_, calls_);
   }
   void TearDown() override { vga::InstallVga(nullptr); }
 

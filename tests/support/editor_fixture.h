@@ -8,6 +8,7 @@
 #include "framework/program.h"
 #include "palette/palette.h"
 #include "shell/palette_app.h"
+#include "support/dac_writes.h"
 #include "support/emulated_machine.h"
 #include "terminal/headless_terminal.h"
 
@@ -24,9 +25,7 @@ class EditorFixture : public ::testing::Test {
     ReadPalette(WorkPalette);
     PaletteApp.emplace();
     dialog = ColorGrid->owner;
-    machine.vga.SetDacWriteObserver([this](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
-      writes.push_back({reg, r, g, b});
-    });
+    RecordDacWrites(machine.vga, writes);
   }
   void TearDown() override {
     PaletteApp.reset();
@@ -73,14 +72,10 @@ class EditorFixture : public ::testing::Test {
     return c;
   }
 
-  struct Write {
-    uint16_t reg;
-    uint8_t r, g, b;
-  };
   EmulatedMachine machine;
   term::HeadlessTerminal terminal;
   TGroup* dialog = nullptr;
-  std::vector<Write> writes;
+  std::vector<DacWrite> writes;
 };
 
 }  // namespace testing_support
