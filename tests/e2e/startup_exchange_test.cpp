@@ -40,6 +40,7 @@ constexpr int kEditedAnsi = 4;
 
 enum class Display { TrueColor, Palette };
 const char* DisplaySetting(Display d) { return d == Display::TrueColor ? "truecolor" : "palette"; }
+void PrintTo(Display d, std::ostream* os) { *os << DisplaySetting(d); }
 std::string DisplayName(const ::testing::TestParamInfo<Display>& info) {
   return info.param == Display::TrueColor ? "TrueColor" : "Palette";
 }
