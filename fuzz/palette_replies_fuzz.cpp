@@ -23,7 +23,7 @@ void CheckReplyTexts(const platform::TerminalPaletteAnswer& answer) {
     FUZZ_CHECK(!reply.empty());
     for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
     term::Rgb8 again{};
-    FUZZ_CHECK(platform::ParseColorSpec(reply, again));
+    FUZZ_CHECK(platform::ParseColorText(reply, again));
     FUZZ_CHECK(again == answer.rgb[n]);
   }
 }
@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The whole input as one colour text: a success must be repeatable.
   term::Rgb8 rgb{};
-  if (platform::ParseColorSpec(bytes, rgb)) {
+  if (platform::ParseColorText(bytes, rgb)) {
     term::Rgb8 again{};
-    FUZZ_CHECK(platform::ParseColorSpec(bytes, again) && again == rgb);
+    FUZZ_CHECK(platform::ParseColorText(bytes, again) && again == rgb);
     for (char c : bytes) FUZZ_CHECK(IsPrintableAscii(c));
   }
   return 0;

@@ -1,6 +1,6 @@
 #include "platform/startup_replies.h"
 
-#include "platform/color_spec.h"
+#include "platform/color_text.h"
 
 namespace platform {
 
@@ -178,32 +178,32 @@ bool StartupReplyParser::TakeModeAnswer(std::string_view csi) {
   return true;
 }
 
-// An OSC body "4;n;spec[;n;spec...]" or, without the index, "4;spec".
+// An OSC body "4;n;text[;n;text...]" or, without the index, "4;text".
 // False when the OSC is no palette answer at all.
 bool StartupReplyParser::TakePaletteAnswer(std::string_view body) {
   if (body.size() < 2 || body[0] != '4' || body[1] != ';') return false;
   const std::vector<std::string_view> parts = Split(body.substr(2), ';');
   for (size_t k = 0; k < parts.size();) {
     int index;
-    std::string_view spec;
+    std::string_view text;
     if (IsNumber(parts[k], 3) && k + 1 < parts.size()) {
       index = ToInt(parts[k]);
-      spec = parts[k + 1];
+      text = parts[k + 1];
       k += 2;
     } else {
       // No index: the query whose status answer came last, while the
       // answers come in order; else the one after the last answered.
       index = statusAnswers_ > 0 && !answer_.sentinelSeen ? statusAnswers_ - 1 : nextIndex_;
-      spec = parts[k];
+      text = parts[k];
       k += 1;
     }
     if (index < 0 || index > 15) continue;  // not one we asked for
     nextIndex_ = index + 1;
     term::Rgb8 rgb;
-    if (!ParseColorSpec(spec, rgb)) continue;
+    if (!ParseColorText(text, rgb)) continue;
     answer_.reported[static_cast<size_t>(index)] = true;
     answer_.rgb[static_cast<size_t>(index)] = rgb;
-    answer_.reply[static_cast<size_t>(index)] = std::string(spec);
+    answer_.reply[static_cast<size_t>(index)] = std::string(text);
   }
   return true;
 }

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/color_spec.h"
+#include "platform/color_text.h"
 #include "platform/startup_replies.h"
 #include "platform/vga.h"
 #include "terminal/color_resolver.h"

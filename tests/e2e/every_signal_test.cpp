@@ -20,7 +20,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using testing_support::ParseRgbSpec;
+using testing_support::ParseRgbText;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
@@ -87,12 +87,12 @@ TEST_P(EverySignal, PutsTheTerminalBackAsADiscardAndEndsByThatSignal) {
 
   // Red of ANSI 4 three steps up, on the terminal's palette.
   program.SendKeys("\t\t\t\x1b[C\x1b[C\x1b[C");
-  const auto reported = ParseRgbSpec(*options.reports[kEditedAnsi]);
+  const auto reported = ParseRgbText(*options.reports[kEditedAnsi]);
   const uint8_t red = static_cast<uint8_t>(term::EightToSix(reported->r) + 3);
   const auto edited = program.WaitUntil(
       [&](const std::string& out) {
         const auto now = testing_support::PaletteAfter(options.reports, out)[kEditedAnsi];
-        return now && ParseRgbSpec(*now) && ParseRgbSpec(*now)->r == term::SixToEight(red);
+        return now && ParseRgbText(*now) && ParseRgbText(*now)->r == term::SixToEight(red);
       },
       3s);
   ASSERT_TRUE(edited) << "the edit never reached the terminal";

@@ -158,7 +158,7 @@ TEST(ApplyCommand, SendsTheThemesOwnEightBitValuesAndAsksNothing) {
   for (int n = 0; n < 16; ++n) {
     const std::string hex = SampleHex(n);
     EXPECT_EQ(changes[static_cast<size_t>(n)].index, n);
-    EXPECT_EQ(changes[static_cast<size_t>(n)].spec, "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
+    EXPECT_EQ(changes[static_cast<size_t>(n)].text, "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
   }
 }
 

@@ -16,7 +16,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ParsePaletteChanges;
-using testing_support::ParseRgbSpec;
+using testing_support::ParseRgbText;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
@@ -58,7 +58,7 @@ void PrintTo(Quit q, std::ostream* os) { *os << (q == Quit::AltX ? "Alt+X" : q =
 // The colour the edit makes of what the terminal reported for ANSI 4: its
 // red raised by three 6-bit steps.
 term::Rgb8 EditedColour(const TerminalPalette& reports) {
-  const auto reported = ParseRgbSpec(*reports[kEditedAnsi]);
+  const auto reported = ParseRgbText(*reports[kEditedAnsi]);
   const uint8_t red = static_cast<uint8_t>(term::EightToSix(reported->r) + 3);
   return {term::SixToEight(red), term::SixToEight(term::EightToSix(reported->g)),
           term::SixToEight(term::EightToSix(reported->b))};
@@ -69,7 +69,7 @@ term::Rgb8 EditedColour(const TerminalPalette& reports) {
 bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const TerminalPalette& start) {
   if (display == Display::Palette) {
     const auto now = testing_support::PaletteAfter(start, out)[kEditedAnsi];
-    return now && ParseRgbSpec(*now) == c;
+    return now && ParseRgbText(*now) == c;
   }
   const std::string sgr = "8;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
   for (size_t at = out.find(sgr); at != std::string::npos; at = out.find(sgr, at + 1)) {
@@ -174,7 +174,7 @@ TEST_P(EditorQuits, LeavesThePaletteAsTheQuitChoiceSays) {
     EXPECT_EQ(now[n], program.Reports()[n]) << "ANSI " << n << " was not edited";
   }
   ASSERT_TRUE(now[kEditedAnsi]);
-  EXPECT_EQ(ParseRgbSpec(*now[kEditedAnsi]), EditedColour(program.Reports())) << *now[kEditedAnsi];
+  EXPECT_EQ(ParseRgbText(*now[kEditedAnsi]), EditedColour(program.Reports())) << *now[kEditedAnsi];
 }
 
 std::string QuitCaseName(const ::testing::TestParamInfo<QuitCase>& info) {
@@ -216,7 +216,7 @@ TEST_P(EditorDisplay, SigtermWithTheAboutBoxOpenRestoresAsADiscard) {
     // the way out has to put back.
     const auto six = editor.Program().Palette()[6];
     ASSERT_TRUE(six);
-    EXPECT_EQ(ParseRgbSpec(*six), (term::Rgb8{term::SixToEight(48), term::SixToEight(32), 0}));
+    EXPECT_EQ(ParseRgbText(*six), (term::Rgb8{term::SixToEight(48), term::SixToEight(32), 0}));
   }
   editor.Program().Signal(SIGTERM);
   const ProgramExit end = editor.Program().WaitForExit();

@@ -15,7 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ParsePaletteChanges;
-using testing_support::ParseRgbSpec;
+using testing_support::ParseRgbText;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
@@ -82,7 +82,7 @@ TEST_P(OneArgumentApplies, SetsTheSixteenColoursInAnsiOrderAndNeverQueries) {
   for (int k = 0; k < 16; ++k) {
     const int ansi = AnsiIndexOf(k);
     ASSERT_TRUE(palette[ansi]) << "ANSI " << ansi;
-    const auto rgb = ParseRgbSpec(*palette[ansi]);
+    const auto rgb = ParseRgbText(*palette[ansi]);
     ASSERT_TRUE(rgb) << *palette[ansi];
     const term::Rgb8 want{ToEightBits(static_cast<uint8_t>(file[3 * k])),
                           ToEightBits(static_cast<uint8_t>(file[3 * k + 1])),

@@ -23,7 +23,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing_support::PaletteChange;
 using testing_support::ParsePaletteChanges;
-using testing_support::ParseRgbSpec;
+using testing_support::ParseRgbText;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
@@ -73,7 +73,7 @@ ProgramOptions Options(const TempDir& dir, Display display, TerminalPalette repo
 
 // The reported ANSI 4 with its red raised by three 6-bit steps.
 term::Rgb8 EditedColour(const TerminalPalette& reports) {
-  const auto reported = ParseRgbSpec(*reports[kEditedAnsi]);
+  const auto reported = ParseRgbText(*reports[kEditedAnsi]);
   return {term::SixToEight(static_cast<uint8_t>(term::EightToSix(reported->r) + 3)),
           term::SixToEight(term::EightToSix(reported->g)), term::SixToEight(term::EightToSix(reported->b))};
 }
@@ -81,7 +81,7 @@ term::Rgb8 EditedColour(const TerminalPalette& reports) {
 bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const TerminalPalette& start) {
   if (display == Display::Palette) {
     const auto now = testing_support::PaletteAfter(start, out)[kEditedAnsi];
-    return now && ParseRgbSpec(*now) == c;
+    return now && ParseRgbText(*now) == c;
   }
   return out.find("8;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b) + "m") !=
              std::string::npos ||
@@ -290,7 +290,7 @@ TEST_P(StartupColours, UrxvtAnswersAreReadAndItsColoursPutBackBySettingThem) {
     const TerminalPalette now = program.Palette();
     if (retain) {
       ASSERT_TRUE(now[kEditedAnsi]);
-      EXPECT_EQ(ParseRgbSpec(*now[kEditedAnsi]), EditedColour(program.Reports())) << *now[kEditedAnsi];
+      EXPECT_EQ(ParseRgbText(*now[kEditedAnsi]), EditedColour(program.Reports())) << *now[kEditedAnsi];
       expected[kEditedAnsi] = now[kEditedAnsi];
     }
     EXPECT_EQ(now, expected);

@@ -47,15 +47,15 @@ int SixBits(int eight) { return (eight * 63 + 127) / 255; }
 int EightBits(int six) { return (six * 255 + 31) / 63; }
 
 // rgb:h/h/h with 1 to 4 hex digits a component, scaled to 8 bits.
-std::optional<Rgb8> ParseSpec(std::string_view spec) {
-  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-  spec.remove_prefix(4);
+std::optional<Rgb8> ParseRgbAnswer(std::string_view text) {
+  if (text.substr(0, 4) != "rgb:") return std::nullopt;
+  text.remove_prefix(4);
   int c[3];
   for (int i = 0; i < 3; ++i) {
-    const size_t end = i < 2 ? spec.find('/') : spec.size();
+    const size_t end = i < 2 ? text.find('/') : text.size();
     if (end == std::string_view::npos || end == 0 || end > 4) return std::nullopt;
     unsigned v = 0;
-    for (char h : spec.substr(0, end)) {
+    for (char h : text.substr(0, end)) {
       static constexpr char kHex[] = "0123456789abcdef";
       const char* digit = std::strchr(kHex, std::tolower(static_cast<unsigned char>(h)));
       if (h == '\0' || !digit) return std::nullopt;
@@ -63,7 +63,7 @@ std::optional<Rgb8> ParseSpec(std::string_view spec) {
     }
     const unsigned top = (1u << (4 * end)) - 1;
     c[i] = static_cast<int>((v * 255 + top / 2) / top);
-    spec.remove_prefix(i < 2 ? end + 1 : end);
+    text.remove_prefix(i < 2 ? end + 1 : end);
   }
   return Rgb8{c[0], c[1], c[2]};
 }
@@ -71,7 +71,7 @@ std::optional<Rgb8> ParseSpec(std::string_view spec) {
 // The colour of a palette answer, ESC ] 4 ; n ; rgb:...
 std::optional<Rgb8> Colour(const std::string& answer) {
   const size_t at = answer.find("rgb:");
-  return at == std::string::npos ? std::nullopt : ParseSpec(std::string_view(answer).substr(at));
+  return at == std::string::npos ? std::nullopt : ParseRgbAnswer(std::string_view(answer).substr(at));
 }
 
 // xterm's answer for an entry set to an 8-bit colour: each byte doubled.
@@ -116,7 +116,7 @@ bool SentColour(const std::string& out, Display display, Rgb8 c) {
     for (size_t at = out.find(set); at != std::string::npos; at = out.find(set, at + 1)) {
       const size_t from = at + set.size();
       const size_t end = out.find_first_of("\x07\x1b", from);
-      if (end != std::string::npos && ParseSpec(std::string_view(out).substr(from, end - from)) == c) return true;
+      if (end != std::string::npos && ParseRgbAnswer(std::string_view(out).substr(from, end - from)) == c) return true;
     }
     return false;
   }

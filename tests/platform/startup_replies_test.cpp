@@ -18,7 +18,7 @@ constexpr const char* kUrxvtDa1 = "\x1b[?1;2c";
 
 // urxvt 9.30's answer to an ST-terminated query of entry n: the reply
 // ends with a bare ESC.
-std::string UrxvtStAnswer(int n, const std::string& spec) { return "\x1b]4;" + std::to_string(n) + ";" + spec + kEsc; }
+std::string UrxvtStAnswer(int n, const std::string& text) { return "\x1b]4;" + std::to_string(n) + ";" + text + kEsc; }
 
 struct Expected {
   int index;

@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "support/pty_pair.h"
-#include "support/rgb_spec.h"
+#include "support/rgb_text.h"
 #include "terminal/color_resolver.h"
 
 extern char** environ;
@@ -57,13 +57,13 @@ inline TerminalPalette XtermPalette() {
           "rgb:5c5c/5c5c/ffff", "rgb:ffff/0000/ffff", "rgb:0000/ffff/ffff", "rgb:ffff/ffff/ffff"};
 }
 
-// One palette change the program sent: OSC 4 ; n ; spec, OSC 104 ; n, or
+// One palette change the program sent: OSC 4 ; n ; text, OSC 104 ; n, or
 // OSC 104 alone for the whole table.
 struct PaletteChange {
   enum class Kind { Set, Reset, ResetAll };
   Kind kind;
   int index = -1;
-  std::string spec;
+  std::string text;
 };
 
 namespace program_in_pty_detail {
@@ -138,7 +138,7 @@ inline TerminalPalette PaletteAfter(const TerminalPalette& start, std::string_vi
   for (const PaletteChange& c : ParsePaletteChanges(bytes)) {
     if (c.kind == PaletteChange::Kind::ResetAll) palette.fill(std::nullopt);
     if (c.index < 0 || c.index > 15) continue;
-    if (c.kind == PaletteChange::Kind::Set) palette[static_cast<size_t>(c.index)] = c.spec;
+    if (c.kind == PaletteChange::Kind::Set) palette[static_cast<size_t>(c.index)] = c.text;
     if (c.kind == PaletteChange::Kind::Reset) palette[static_cast<size_t>(c.index)] = std::nullopt;
   }
   return palette;
@@ -491,14 +491,14 @@ class ProgramInPty {
 
   // The answer to the query of entry n that ended with terminator.
   std::string PaletteAnswer(int n, std::string_view terminator) const {
-    const std::string& spec = *options_.reports[static_cast<size_t>(n)];
+    const std::string& text = *options_.reports[static_cast<size_t>(n)];
     switch (options_.replies) {
       case ProgramOptions::Replies::Tmux:
-        return "\x1b]4;" + spec + "\x07";
+        return "\x1b]4;" + text + "\x07";
       case ProgramOptions::Replies::Urxvt:
-        return "\x1b]4;" + std::to_string(n) + ";" + spec + (terminator == "\x07" ? "\x07" : "\x1b");
+        return "\x1b]4;" + std::to_string(n) + ";" + text + (terminator == "\x07" ? "\x07" : "\x1b");
       default:
-        return "\x1b]4;" + std::to_string(n) + ";" + spec + std::string(terminator);
+        return "\x1b]4;" + std::to_string(n) + ";" + text + std::string(terminator);
     }
   }
 

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "support/rgb_spec.h"
+#include "support/rgb_text.h"
 #include "terminal/color_resolver.h"
 
 namespace term::testing {
@@ -245,14 +245,14 @@ class EmulatedTerminal {
     }
     const std::string body(s.substr(i, end - i));
     int index = -1;
-    int specAt = 0;
+    int colourAt = 0;
     // The program writes two hex digits a channel: "rgb:RR/GG/BB".
-    const std::string_view spec =
-        std::sscanf(body.c_str(), "4;%d;%n", &index, &specAt) == 1 && specAt > 0
-            ? std::string_view(body).substr(static_cast<size_t>(specAt), 12)
+    const std::string_view text =
+        std::sscanf(body.c_str(), "4;%d;%n", &index, &colourAt) == 1 && colourAt > 0
+            ? std::string_view(body).substr(static_cast<size_t>(colourAt), 12)
             : std::string_view();
-    const auto color = spec.size() == 12 && spec[6] == '/' && spec[9] == '/'
-                           ? testing_support::ParseRgbSpec(spec)
+    const auto color = text.size() == 12 && text[6] == '/' && text[9] == '/'
+                           ? testing_support::ParseRgbText(text)
                            : std::nullopt;
     if (color && index >= 0 && index < 16) {
       palette[static_cast<size_t>(index)] = *color;

@@ -137,22 +137,22 @@ std::string Unescaped(std::string_view text) {
 std::optional<Rgb8> ParseRgb(std::string_view reply) {
   const size_t at = reply.find("rgb:");
   if (at == std::string_view::npos) return std::nullopt;
-  std::string_view spec = reply.substr(at + 4);
+  std::string_view text = reply.substr(at + 4);
   int c[3];
   for (int i = 0; i < 3; ++i) {
     size_t digits = 0;
     unsigned v = 0;
-    while (digits < spec.size() && std::isxdigit(static_cast<unsigned char>(spec[digits]))) {
-      v = v * 16 + static_cast<unsigned>(std::stoi(std::string(1, spec[digits]), nullptr, 16));
+    while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits]))) {
+      v = v * 16 + static_cast<unsigned>(std::stoi(std::string(1, text[digits]), nullptr, 16));
       ++digits;
     }
     if (digits == 0 || digits > 4) return std::nullopt;
     const unsigned top = (1u << (4 * digits)) - 1;
     c[i] = static_cast<int>((v * 255 + top / 2) / top);
-    spec.remove_prefix(digits);
+    text.remove_prefix(digits);
     if (i < 2) {
-      if (spec.empty() || spec[0] != '/') return std::nullopt;
-      spec.remove_prefix(1);
+      if (text.empty() || text[0] != '/') return std::nullopt;
+      text.remove_prefix(1);
     }
   }
   return Rgb8{c[0], c[1], c[2]};

@@ -1,4 +1,4 @@
-#include "platform/color_spec.h"
+#include "platform/color_text.h"
 
 #include <cstdint>
 
@@ -82,10 +82,10 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-bool ParseColorSpec(std::string_view spec, term::Rgb8& rgb) {
-  if (StartsWithNoCase(spec, "rgba:")) return ParseScaledChannels(spec.substr(5), 4, rgb);
-  if (StartsWithNoCase(spec, "rgb:")) return ParseScaledChannels(spec.substr(4), 3, rgb);
-  if (!spec.empty() && spec[0] == '#') return ParseHashForm(spec.substr(1), rgb);
+bool ParseColorText(std::string_view text, term::Rgb8& rgb) {
+  if (StartsWithNoCase(text, "rgba:")) return ParseScaledChannels(text.substr(5), 4, rgb);
+  if (StartsWithNoCase(text, "rgb:")) return ParseScaledChannels(text.substr(4), 3, rgb);
+  if (!text.empty() && text[0] == '#') return ParseHashForm(text.substr(1), rgb);
   return false;
 }
 

@@ -10,14 +10,14 @@ namespace testing_support {
 
 // "rgb:R/G/B" with 1 to 4 hex digits per channel, scaled to 8 bits as X
 // does; nothing for any other form.
-inline std::optional<term::Rgb8> ParseRgbSpec(std::string_view spec) {
-  if (spec.substr(0, 4) != "rgb:") return std::nullopt;
-  spec.remove_prefix(4);
+inline std::optional<term::Rgb8> ParseRgbText(std::string_view text) {
+  if (text.substr(0, 4) != "rgb:") return std::nullopt;
+  text.remove_prefix(4);
   uint8_t out[3];
   for (size_t i = 0; i < 3; ++i) {
-    const size_t slash = spec.find('/');
+    const size_t slash = text.find('/');
     if ((i < 2) == (slash == std::string_view::npos)) return std::nullopt;
-    const std::string_view part = spec.substr(0, slash);
+    const std::string_view part = text.substr(0, slash);
     if (part.empty() || part.size() > 4) return std::nullopt;
     unsigned value = 0;
     for (char c : part) {
@@ -28,7 +28,7 @@ inline std::optional<term::Rgb8> ParseRgbSpec(std::string_view spec) {
     }
     const unsigned max = (1u << (4 * part.size())) - 1;
     out[i] = static_cast<uint8_t>((value * 255 + max / 2) / max);
-    spec.remove_prefix(slash == std::string_view::npos ? spec.size() : slash + 1);
+    text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
   }
   return term::Rgb8{out[0], out[1], out[2]};
 }
