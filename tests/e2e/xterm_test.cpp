@@ -14,6 +14,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/rgb_text.h"
 #include "support/temp_dir.h"
 #include "support/terminal_on_xvfb.h"
 
@@ -48,24 +49,9 @@ int EightBits(int six) { return (six * 255 + 31) / 63; }
 
 // rgb:h/h/h with 1 to 4 hex digits a component, scaled to 8 bits.
 std::optional<Rgb8> ParseRgbAnswer(std::string_view text) {
-  if (text.substr(0, 4) != "rgb:") return std::nullopt;
-  text.remove_prefix(4);
-  int c[3];
-  for (int i = 0; i < 3; ++i) {
-    const size_t end = i < 2 ? text.find('/') : text.size();
-    if (end == std::string_view::npos || end == 0 || end > 4) return std::nullopt;
-    unsigned v = 0;
-    for (char h : text.substr(0, end)) {
-      static constexpr char kHex[] = "0123456789abcdef";
-      const char* digit = std::strchr(kHex, std::tolower(static_cast<unsigned char>(h)));
-      if (h == '\0' || !digit) return std::nullopt;
-      v = v * 16 + static_cast<unsigned>(digit - kHex);
-    }
-    const unsigned top = (1u << (4 * end)) - 1;
-    c[i] = static_cast<int>((v * 255 + top / 2) / top);
-    text.remove_prefix(i < 2 ? end + 1 : end);
-  }
-  return Rgb8{c[0], c[1], c[2]};
+  const auto c = testing_support::ParseRgbText(text);
+  if (!c) return std::nullopt;
+  return Rgb8{c->r, c->g, c->b};
 }
 
 // The colour of a palette answer, ESC ] 4 ; n ; rgb:...

@@ -21,6 +21,7 @@
 #include <tuple>
 #include <vector>
 
+#include "support/rgb_text.h"
 #include "support/temp_dir.h"
 #include "support/terminal_on_xvfb.h"
 
@@ -133,29 +134,16 @@ std::string Unescaped(std::string_view text) {
   return out;
 }
 
-// rgb:h/h/h with 1 to 4 hex digits a component, scaled to 8 bits.
+// The rgb:h/h/h colour in a reply, 1 to 4 hex digits a component, scaled
+// to 8 bits; the reply's terminator and anything after it are not part of it.
 std::optional<Rgb8> ParseRgb(std::string_view reply) {
   const size_t at = reply.find("rgb:");
   if (at == std::string_view::npos) return std::nullopt;
-  std::string_view text = reply.substr(at + 4);
-  int c[3];
-  for (int i = 0; i < 3; ++i) {
-    size_t digits = 0;
-    unsigned v = 0;
-    while (digits < text.size() && std::isxdigit(static_cast<unsigned char>(text[digits]))) {
-      v = v * 16 + static_cast<unsigned>(std::stoi(std::string(1, text[digits]), nullptr, 16));
-      ++digits;
-    }
-    if (digits == 0 || digits > 4) return std::nullopt;
-    const unsigned top = (1u << (4 * digits)) - 1;
-    c[i] = static_cast<int>((v * 255 + top / 2) / top);
-    text.remove_prefix(digits);
-    if (i < 2) {
-      if (text.empty() || text[0] != '/') return std::nullopt;
-      text.remove_prefix(1);
-    }
-  }
-  return Rgb8{c[0], c[1], c[2]};
+  size_t end = at + 4;
+  while (end < reply.size() && (std::isxdigit(static_cast<unsigned char>(reply[end])) || reply[end] == '/')) ++end;
+  const auto c = testing_support::ParseRgbText(reply.substr(at, end - at));
+  if (!c) return std::nullopt;
+  return Rgb8{c->r, c->g, c->b};
 }
 
 // What one run of the probe found.
