@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,8 +25,14 @@ constexpr int kFirstFallbackDrive = 3;  // D: is the first letter after the hard
 
 std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' + drive)) + ":"; }
 
-std::size_t DosTextLength(const std::vector<PathComponent>& dir) {
-  std::size_t length = 0;
+// The longest a DOS name can be: eight characters, a dot and three more.
+// An alias is no longer while its number has fewer than seven digits.
+constexpr std::size_t kLongestShortName = 12;
+
+// The text of a directory below the root, "TMP\KVB"; folders whose names
+// are not known yet count as long as a DOS name can be.
+std::size_t DosTextLength(const std::vector<PathComponent>& dir, std::size_t unnamedFolders = 0) {
+  std::size_t length = unnamedFolders * (kLongestShortName + 1);
   for (const PathComponent& c : dir) length += c.shortName.size() + 1;
   return length == 0 ? 0 : length - 1;
 }
@@ -159,36 +166,55 @@ bool Dos::Configure(const std::string& drivesSetting, const std::string& hostWor
       home = k;
   }
 
-  int defaultDrive = -1;
-  if (home >= 0) {
-    Drive& d = table[static_cast<std::size_t>(home)];
-    if (WorkingDirOnDrive(d.hostRoot, workingDir, d.currentDir)) {
-      defaultDrive = home;
-    } else {
-      // Too deep or not nameable for DOS: the working directory becomes the
-      // root of a drive of its own.
-      d.currentDir.clear();
-      defaultDrive = home;
-      for (int k = kFirstFallbackDrive; k < kDriveCount; ++k) {
-        Drive& spare = table[static_cast<std::size_t>(k)];
-        if (spare.present) continue;
-        spare.present = true;
-        spare.hostRoot = workingDir;
-        defaultDrive = k;
-        break;
-      }
-    }
-  } else {
-    for (int k = 0; k < kDriveCount && defaultDrive < 0; ++k)
-      if (table[static_cast<std::size_t>(k)].present) defaultDrive = k;
-  }
-
   drives_ = std::move(table);
-  defaultDrive_ = defaultDrive;
+  unnamed_ = UnnamedWorkingDir{};
+  if (home >= 0) {
+    const Drive& d = drives_[static_cast<std::size_t>(home)];
+    unnamed_.home = home;
+    unnamed_.hostDir = workingDir;
+    unnamed_.folders = SplitHostPath(workingDir.substr(d.hostRoot == "/" ? 0 : d.hostRoot.size())).size();
+    defaultDrive_ = home;
+    // Whether DOS can show the working directory is asked only when the
+    // answer matters: naming it reads every folder above it. A name in it
+    // is found the same either way, unless no letter is left for a drive
+    // of its own.
+    bool spareLetter = false;
+    for (int k = kFirstFallbackDrive; k < kDriveCount; ++k)
+      spareLetter = spareLetter || !drives_[static_cast<std::size_t>(k)].present;
+    if (unnamed_.folders == 0 || !spareLetter) NameWorkingDir();
+  } else {
+    defaultDrive_ = -1;
+    for (int k = 0; k < kDriveCount && defaultDrive_ < 0; ++k)
+      if (drives_[static_cast<std::size_t>(k)].present) defaultDrive_ = k;
+  }
   return true;
 }
 
-int Dos::GetDefaultDrive() const { return defaultDrive_; }
+void Dos::NameWorkingDir() const {
+  if (unnamed_.home < 0) return;
+  const int home = unnamed_.home;
+  const std::string workingDir = std::move(unnamed_.hostDir);
+  unnamed_ = UnnamedWorkingDir{};
+  Drive& d = drives_[static_cast<std::size_t>(home)];
+  defaultDrive_ = home;
+  if (WorkingDirOnDrive(d.hostRoot, workingDir, d.currentDir)) return;
+  // Too deep or not nameable for DOS: the working directory becomes the
+  // root of a drive of its own.
+  d.currentDir.clear();
+  for (int k = kFirstFallbackDrive; k < kDriveCount; ++k) {
+    Drive& spare = drives_[static_cast<std::size_t>(k)];
+    if (spare.present) continue;
+    spare.present = true;
+    spare.hostRoot = workingDir;
+    defaultDrive_ = k;
+    break;
+  }
+}
+
+int Dos::GetDefaultDrive() const {
+  NameWorkingDir();
+  return defaultDrive_;
+}
 
 int Dos::SelectDrive(int drive) {
   if (DriveInTable(drive)) defaultDrive_ = drive;
@@ -196,10 +222,12 @@ int Dos::SelectDrive(int drive) {
 }
 
 bool Dos::DriveInTable(int drive) const {
+  NameWorkingDir();
   return drive >= 0 && drive < kDriveCount && drives_[static_cast<std::size_t>(drive)].present;
 }
 
 std::vector<Dos::DriveMapping> Dos::Drives() const {
+  NameWorkingDir();
   std::vector<DriveMapping> mappings;
   for (int k = 0; k < kDriveCount; ++k)
     if (drives_[static_cast<std::size_t>(k)].present)
@@ -214,6 +242,7 @@ std::string Dos::HostPathOf(int drive, const std::vector<PathComponent>& dir) co
 }
 
 Error Dos::GetCurrentDirectory(int drive, std::string& path) const {
+  NameWorkingDir();
   const int which = drive == 0 ? defaultDrive_ : drive - 1;
   if (!DriveInTable(which)) return errInvalidDrive;
   // Names are asked afresh: a new entry beside a directory can move aliases,
@@ -231,6 +260,7 @@ Error Dos::GetCurrentDirectory(int drive, std::string& path) const {
 }
 
 Error Dos::ResolvedCurrentDirectory(int drive, std::string& path) const {
+  NameWorkingDir();
   const int which = drive == 0 ? defaultDrive_ : drive - 1;
   if (!DriveInTable(which)) return errInvalidDrive;
   path.clear();
@@ -245,11 +275,20 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
   where = Location{};
   DosPath path;
   if (!ParseDosPath(text, path)) return errPathNotFound;
+  std::vector<std::string>& parts = path.components;
+  // A file name below the working directory needs none of its folders'
+  // names: where the path leads is the same, and each unnamed folder counts
+  // at the longest a DOS name can be, so a path that fits so fits named.
+  const bool belowWorkingDir = last == LastPart::FileName && !path.absolute && path.drive < 0 &&
+                               std::find(parts.begin(), parts.end(), "..") == parts.end();
+  const std::size_t unnamedFolders = belowWorkingDir ? unnamed_.folders : 0;
+  if (unnamedFolders == 0) NameWorkingDir();
+
   // DOS answers a path on a drive it does not have with "path not found".
   where.drive = path.drive < 0 ? defaultDrive_ : path.drive;
-  if (!DriveInTable(where.drive)) return errPathNotFound;
+  if (where.drive < 0 || where.drive >= kDriveCount || !drives_[static_cast<std::size_t>(where.drive)].present)
+    return errPathNotFound;
 
-  std::vector<std::string>& parts = path.components;
   if (!parts.empty() && !path.trailingSeparator && last != LastPart::Directory) {
     const bool dotName = parts.back() == "." || parts.back() == "..";
     if (last == LastPart::SearchName || !dotName) {
@@ -277,7 +316,7 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
     pending.push_back(std::move(part));
   }
 
-  std::string host = HostPathOf(where.drive, dir);
+  std::string host = unnamedFolders != 0 ? unnamed_.hostDir : HostPathOf(where.drive, dir);
   for (const std::string& part : pending) {
     PathComponent found;
     switch (LookUpEntry(host, part, found)) {
@@ -289,7 +328,11 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
     host = JoinHostPath(host, found.hostName);
     dir.push_back(std::move(found));
   }
-  if (DosTextLength(dir) > kMaxCurrentDir) return errPathNotFound;
+  if (DosTextLength(dir, unnamedFolders) > kMaxCurrentDir) {
+    if (unnamedFolders == 0) return errPathNotFound;
+    NameWorkingDir();
+    return Locate(text, last, where);
+  }
 
   if (where.hasName && last == LastPart::FileName && !HasWildcards(where.name)) {
     switch (LookUpEntry(host, where.name, where.entry)) {
@@ -299,8 +342,13 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
       case Lookup::Unreadable: return errAccessDenied;
     }
     const std::string& shown = where.exists ? where.entry.shortName : where.name;
-    const std::size_t full = 3 + DosTextLength(dir) + (dir.empty() ? 0 : 1) + shown.size();
-    if (full > kMaxPath) return errPathNotFound;
+    const std::size_t folders = DosTextLength(dir, unnamedFolders);
+    const std::size_t full = 3 + folders + (folders == 0 ? 0 : 1) + shown.size();
+    if (full > kMaxPath) {
+      if (unnamedFolders == 0) return errPathNotFound;
+      NameWorkingDir();
+      return Locate(text, last, where);
+    }
   }
   where.dir = std::move(dir);
   where.hostDir = std::move(host);

@@ -97,7 +97,8 @@ class Dos {
   // without drive and leading backslash: "" at the root, "HOME\ANN".
   [[nodiscard]] Error GetCurrentDirectory(int drive, std::string& path) const;
   // Not DOS: the same text from the names found when the directory was set
-  // (by Configure or ChangeDirectory), without asking the host again. It
+  // (by ChangeDirectory, or first needed after Configure), without asking
+  // the host again. It
   // differs from GetCurrentDirectory only once entries beside the path's
   // folders come or go and move their aliases; for a directory taken
   // just after it was set.
@@ -174,7 +175,7 @@ class Dos {
   };
   // A DOS path resolved to host entries.
   struct Location {
-    int drive = 0;
+    int drive = 0;  // for a file name below an unnamed working directory, the drive holding it
     std::vector<PathComponent> dir;  // the folder named or holding the name
     std::string hostDir;
     bool hasName = false;
@@ -188,8 +189,23 @@ class Dos {
   int FreeHandleSlot() const;
   std::string HostPathOf(int drive, const std::vector<PathComponent>& dir) const;
 
-  std::array<Drive, kDriveCount> drives_{};
-  int defaultDrive_ = 2;  // C
+  // The working directory Configure was given, while the DOS names of its
+  // folders are not known yet (see NameWorkingDir).
+  struct UnnamedWorkingDir {
+    int home = -1;            // the drive holding it; -1 once named
+    std::string hostDir;      // canonical
+    std::size_t folders = 0;  // below the drive's root
+  };
+  // Settles where the working directory is for DOS: as the current
+  // directory of its drive, or as the root of a drive of its own. Every
+  // answer about drives and directories asks this first, so the folders
+  // above it are read only when something needs their names. The state is
+  // mutable because a question is what settles it.
+  void NameWorkingDir() const;
+
+  mutable std::array<Drive, kDriveCount> drives_{};
+  mutable int defaultDrive_ = 2;  // C
+  mutable UnnamedWorkingDir unnamed_;
   std::array<OpenFile, kMaxOpenFiles> files_{};
 };
 

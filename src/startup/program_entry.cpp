@@ -85,7 +85,9 @@ int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
   if (IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
 
   if (const int refused = StartupRefusal(); refused != kExitOk) return refused;
-  StartDirectory = CaptureStartDirectory();
+  // Only the editor goes back to where it started; naming the start
+  // directory reads every folder above it.
   if (args.size() == 1) return ApplyPaletteFile(args[0], host);
+  StartDirectory = CaptureStartDirectory();
   return host.RunInteractive();
 }

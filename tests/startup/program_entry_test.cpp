@@ -121,7 +121,6 @@ TEST_F(ProgramEntryTest, TheArgumentsFolderStaysInTheName) {
   EXPECT_EQ(Run({"..\\GRAY"}), 0) << stderr_;
   EXPECT_EQ(PaletteFileName, "..\\GRAY.PAL");
   EXPECT_EQ(Colour(0), (TRgb{5, 6, 7}));
-  EXPECT_EQ(StartDirectory, "C:\\WORK");
 }
 
 TEST_F(ProgramEntryTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy) {
@@ -154,6 +153,10 @@ TEST_F(ProgramEntryTest, HelpAndVersionAnswerWithoutLookingForAFile) {
 TEST_F(ProgramEntryTest, StartDirectoryIsTheDefaultDrivesCurrentDirectory) {
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(StartDirectory, "C:\\");
+  machine_.c.MakeDir("WORK");
+  ASSERT_EQ(machine_.dos.ChangeDirectory("\\WORK"), dos::errNone);
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(StartDirectory, "C:\\WORK");
 }
 
 }  // namespace
