@@ -16,10 +16,13 @@ bool TerminalCanShowVga(bool hasControllingTerminal, const char* term) {
   return hasControllingTerminal && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;
 }
 
-bool HostHasVga() {
-  int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  bool hasTerminal = fd >= 0;
-  if (hasTerminal) close(fd);
+bool HostHasVga(int* keptTerminal) {
+  const int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const bool hasTerminal = fd >= 0;
+  if (keptTerminal)
+    *keptTerminal = fd;
+  else if (hasTerminal)
+    close(fd);
   return TerminalCanShowVga(hasTerminal, std::getenv("TERM"));
 }
 

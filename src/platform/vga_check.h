@@ -11,7 +11,9 @@ bool IsVgaPresent();
 // A terminal can show the VGA's text screen when there is a controlling
 // terminal and it is not a dumb one (TERM set and not "dumb").
 bool TerminalCanShowVga(bool hasControllingTerminal, const char* term);
-// The same for this process: opens /dev/tty to see, reads TERM.
-bool HostHasVga();
+// The same for this process: opens /dev/tty to see, reads TERM. With
+// keptTerminal the open terminal is handed back (-1 without one), for a
+// caller that goes on to use it; else it is closed.
+bool HostHasVga(int* keptTerminal = nullptr);
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #include "startup/real_machine.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 #include <cstdlib>
+#include <utility>
 
 #include "framework/program.h"
 #include "platform/console_palette.h"
@@ -20,10 +23,11 @@ RealMachine::RealMachine() = default;
 RealMachine::~RealMachine() {
   vga::InstallVga(nullptr);
   dos::InstallDos(nullptr);
+  if (startupTerminal_ >= 0) close(startupTerminal_);
 }
 
 bool RealMachine::Install() {
-  vga_.SetPresent(platform::HostHasVga());
+  vga_.SetPresent(platform::HostHasVga(&startupTerminal_));
   vga::InstallVga(&vga_);
   std::string error;
   if (!dos::ConfigureFromEnvironment(dos_, &error)) {
@@ -34,8 +38,13 @@ bool RealMachine::Install() {
   return true;
 }
 
+std::unique_ptr<term::Tty> RealMachine::ControllingTty(std::string* error, term::Tty::Waking waking) {
+  if (startupTerminal_ < 0) return term::Tty::OpenControlling(error, waking);
+  return term::Tty::FromFd(std::exchange(startupTerminal_, -1), true, error, waking);
+}
+
 bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
-  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
+  std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
   if (protocol == term::PaletteProtocol::LinuxConsole) {
@@ -53,7 +62,7 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
 
 bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
                                        int* othersReached, std::string* error) {
-  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
+  std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   // The same way as the one-argument mode: the colour map on the console.
   if (platform::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
@@ -76,7 +85,8 @@ bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi,
 }
 
 bool RealMachine::ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) {
-  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(error);
+  // The answers are read to a deadline; nothing needs to wake the wait.
+  std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   answer = platform::ReadStartPalette(*tty);
   return true;
@@ -84,7 +94,7 @@ bool RealMachine::ReadTerminalColors(platform::TerminalPaletteAnswer& answer, st
 
 int RealMachine::RunInteractive() {
   std::string error;
-  std::unique_ptr<term::Tty> tty = term::Tty::OpenControlling(&error);
+  std::unique_ptr<term::Tty> tty = ControllingTty(&error, term::Tty::Waking::Yes);
   if (!tty) {
     std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
     return kExitFailed;

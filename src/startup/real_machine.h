@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/vga.h"
 #include "startup/program_entry.h"
+#include "terminal/tty.h"
 
 class RealMachine : public ProgramHost {
  public:
@@ -22,6 +23,11 @@ class RealMachine : public ProgramHost {
   bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) override;
 
  private:
+  // The controlling terminal: the one start-up opened to see there is one,
+  // the first time; opened again after that.
+  std::unique_ptr<term::Tty> ControllingTty(std::string* error, term::Tty::Waking waking);
+
+  int startupTerminal_ = -1;
   vga::Vga vga_;
   dos::Dos dos_;
 };

@@ -38,13 +38,13 @@ void MakeRaw(termios& t) {
   t.c_cc[VTIME] = 0;
 }
 
-std::unique_ptr<Tty> Tty::OpenControlling(std::string* error) {
+std::unique_ptr<Tty> Tty::OpenControlling(std::string* error, Waking waking) {
   int fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     SetError(error, "no controlling terminal (cannot open /dev/tty)");
     return nullptr;
   }
-  return FromFd(fd, true, error);
+  return FromFd(fd, true, error, waking);
 }
 
 namespace {
@@ -76,9 +76,9 @@ bool MakeWakePipe(int (&pipeFds)[2], std::string* error) {
 
 }  // namespace
 
-std::unique_ptr<Tty> Tty::FromFd(int fd, bool owned, std::string* error) {
-  int pipeFds[2];
-  if (!MakeWakePipe(pipeFds, error)) {
+std::unique_ptr<Tty> Tty::FromFd(int fd, bool owned, std::string* error, Waking waking) {
+  int pipeFds[2] = {-1, -1};
+  if (waking == Waking::Yes && !MakeWakePipe(pipeFds, error)) {
     if (owned) close(fd);
     return nullptr;
   }
@@ -90,8 +90,8 @@ Tty::Tty(int fd, bool owned, int wakeRead, int wakeWrite)
 
 Tty::~Tty() {
   RestoreMode();
-  close(wakeRead_);
-  close(wakeWrite_);
+  if (wakeRead_ >= 0) close(wakeRead_);
+  if (wakeWrite_ >= 0) close(wakeWrite_);
   if (owned_) close(fd_);
 }
 
@@ -161,6 +161,7 @@ bool Tty::WriteAll(std::string_view bytes) {
 }
 
 void Tty::Wake() const {
+  if (wakeWrite_ < 0) return;
   char byte = 0;
   // A full pipe already holds a pending wake-up; nothing is lost.
   ssize_t ignored = write(wakeWrite_, &byte, 1);
@@ -175,6 +176,7 @@ void Tty::DrainWakePipe() const {
 
 int Tty::Read(char* buf, size_t n, std::optional<Deadline> deadline) {
   for (;;) {
+    // poll passes over a pipe of -1, a Tty made without waking.
     pollfd fds[2] = {{fd_, POLLIN, 0}, {wakeRead_, POLLIN, 0}};
     int timeout = deadline ? MillisecondsUntil(*deadline) : -1;
     int ready = poll(fds, 2, timeout);

@@ -16,13 +16,18 @@ class Tty {
  public:
   using Deadline = std::chrono::steady_clock::time_point;
 
+  // Whether a waiting Read can be woken (Wake, WakeFd). A run that only
+  // writes, or reads to a deadline, spares the pipe that takes.
+  enum class Waking { Yes, No };
+
   // Opens /dev/tty. Returns nullptr and says why when the process has no
   // controlling terminal.
-  static std::unique_ptr<Tty> OpenControlling(std::string* error);
+  static std::unique_ptr<Tty> OpenControlling(std::string* error, Waking waking = Waking::Yes);
   // Wraps an open terminal descriptor (tests hand in a pty slave). With
-  // owned, the descriptor is closed with the Tty. Returns nullptr when the
-  // wake-up pipe cannot be made.
-  static std::unique_ptr<Tty> FromFd(int fd, bool owned, std::string* error = nullptr);
+  // owned, the descriptor is closed with the Tty, also when this fails.
+  // Returns nullptr when the wake-up pipe cannot be made.
+  static std::unique_ptr<Tty> FromFd(int fd, bool owned, std::string* error = nullptr,
+                                     Waking waking = Waking::Yes);
 
   ~Tty();
   Tty(const Tty&) = delete;
@@ -56,8 +61,10 @@ class Tty {
   int Read(char* buf, size_t n, std::optional<Deadline> deadline);
 
   // Makes a waiting Read return 0. Safe to call from a signal handler.
+  // Does nothing on a Tty made without waking.
   void Wake() const;
-  // The write end of the wake-up pipe, for handlers that only have an int.
+  // The write end of the wake-up pipe, for handlers that only have an int;
+  // -1 without waking.
   int WakeFd() const { return wakeWrite_; }
 
  private:

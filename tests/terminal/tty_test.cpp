@@ -141,6 +141,27 @@ TEST_F(TtyTest, GetSizeReportsTheWindowSize) {
 
 TEST_F(TtyTest, APtyIsNoLinuxConsole) { EXPECT_FALSE(tty_->IsLinuxConsole()); }
 
+// A Tty for a run that never needs waking: no pipe, and reads, deadlines,
+// the end of the terminal and a stray Wake behave as with one.
+TEST(TtyWithoutWaking, ReadsToADeadlineAndIgnoresWake) {
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false, nullptr, term::Tty::Waking::No);
+  ASSERT_NE(tty, nullptr);
+  EXPECT_EQ(tty->WakeFd(), -1);
+  ASSERT_TRUE(tty->EnterRaw(nullptr));
+  tty->Wake();
+  char buf[16];
+  const auto start = Clock::now();
+  EXPECT_EQ(tty->Read(buf, sizeof buf, start + 80ms), 0);
+  EXPECT_GE(Clock::now() - start, 80ms);
+  ASSERT_TRUE(pty.WriteToSlave("key"));
+  const int got = tty->Read(buf, sizeof buf, Clock::now() + 2s);
+  ASSERT_EQ(got, 3);
+  EXPECT_EQ(std::string(buf, 3), "key");
+  pty.CloseMaster();
+  EXPECT_EQ(tty->Read(buf, sizeof buf, Clock::now() + 2s), -1);
+}
+
 TEST(TtyOpen, OpenControllingFailsWithAReasonWhenThereIsNoTerminal) {
   pid_t child = fork();
   ASSERT_GE(child, 0);
