@@ -23,6 +23,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "editor/palette_dialog.h"
 #include "framework/program.h"
 #include "palette/palette.h"
+#include "palette/palette_state.h"
 #include "platform/dos.h"
 #include "platform/vga.h"
 #include "shell/palette_app.h"
@@ -462,16 +464,14 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  vga::InstallVga(&vga);
-  dos::InstallDos(&dos);
   RenderingTerminal terminal(trueColor ? term::ColorMode::TrueColor : term::ColorMode::Palette, vga);
   for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, vga.Resolve(k));
   InstallTerminal(&terminal);
-  CurrentColor = 1;
-  ReadPalette(StartPalette);
-  ReadPalette(WorkPalette);
-  PaletteApp.emplace();
-  TPaletteApp& app = *PaletteApp;
+  TPaletteState palette(vga, dos);
+  ReadPalette(vga, palette.StartPalette);
+  ReadPalette(vga, palette.WorkPalette);
+  std::optional<TPaletteApp> built(std::in_place, palette);
+  TPaletteApp& app = *built;
   const auto handleOne = [&](uint16_t key) {
     terminal.Push(key);
     TEvent e;
@@ -509,12 +509,12 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
       const term::Cell c = now.At(x, y);
       if (!(c == before.At(x, y)))
         ++changed;
-      else if (term::ForegroundOf(c.attr) == CurrentColor || term::BackgroundOf(c.attr) == CurrentColor)
+      else if (term::ForegroundOf(c.attr) == palette.CurrentColor || term::BackgroundOf(c.attr) == palette.CurrentColor)
         ++ofColour;
       else
         ++other;
     }
-    if (RedBar->value == 63) handleOne(kbHome);
+    if (app.PaletteDialog->RedBar->value == 63) handleOne(kbHome);
   }
   const double n = static_cast<double>(state.iterations());
   std::sort(times.begin(), times.end());
@@ -526,10 +526,8 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
   state.counters["other_cells"] = static_cast<double>(other) / n;
   state.SetLabel(trueColor ? "truecolor" : "palette");
 
-  PaletteApp.reset();
+  built.reset();
   InstallTerminal(nullptr);
-  vga::InstallVga(nullptr);
-  dos::InstallDos(nullptr);
 }
 BENCHMARK(BM_RightKeyOnRedBar)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

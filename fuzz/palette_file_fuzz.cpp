@@ -9,6 +9,7 @@
 #include "fuzz_check.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
+#include "palette/palette_state.h"
 #include "support/emulated_machine.h"
 
 namespace {
@@ -22,18 +23,23 @@ testing_support::EmulatedMachine& Machine() {
   return machine;
 }
 
+TPaletteState& Palette() {
+  static TPaletteState palette(Machine().vga, Machine().dos);
+  return palette;
+}
+
 // Loads the file; a load changes all sixteen colours or none.
 bool Load(const std::string& name, PaletteLoadError& why) {
   vga::Vga& vga = Machine().vga;
-  const TPalette16 before = WorkPalette;
+  const TPalette16 before = Palette().WorkPalette;
   const int writesBefore = vga.DacWriteCount();
-  const bool loaded = LoadPaletteFile(name, &why);
+  const bool loaded = LoadPaletteFile(Palette(), name, &why);
   FUZZ_CHECK(loaded == (why == PaletteLoadError::None));
   if (loaded) {
     FUZZ_CHECK(vga.DacWriteCount() == writesBefore + 16);
   } else {
     FUZZ_CHECK(vga.DacWriteCount() == writesBefore);
-    FUZZ_CHECK(WorkPalette == before);
+    FUZZ_CHECK(Palette().WorkPalette == before);
   }
   return loaded;
 }
@@ -44,7 +50,7 @@ void CheckFileLoad(const uint8_t* data, size_t size) {
   const bool loaded = Load(kFileName, why);
   FUZZ_CHECK(loaded == (size >= static_cast<size_t>(kPaletteFileSize)));
   if (loaded) {
-    FUZZ_CHECK(std::memcmp(WorkPalette.data(), data, kPaletteFileSize) == 0);
+    FUZZ_CHECK(std::memcmp(Palette().WorkPalette.data(), data, kPaletteFileSize) == 0);
   } else {
     FUZZ_CHECK(why == PaletteLoadError::TooShort);
   }

@@ -1,11 +1,8 @@
 #include "editor/color_grid.h"
 
-#include "editor/select_color.h"
-#include "palette/palette.h"
-
-TColorGrid::TColorGrid(const TRect& bounds) : TView(bounds) {
+TColorGrid::TColorGrid(const TRect& bounds, uint8_t selected, TColorChooser& chooser)
+    : TView(bounds), Selected(selected), Chooser(chooser) {
   options |= ofSelectable | ofFirstClick | ofFramed;
-  Selected = static_cast<uint8_t>(CurrentColor);
 }
 
 void TColorGrid::Draw() {
@@ -36,7 +33,7 @@ void TColorGrid::HandleEvent(TEvent& event) {
       } else {
         Selected = before;
       }
-      SelectColor(Selected);
+      Chooser.SelectColor(Selected);
       DrawView();
     } while (MouseEvent(event, evMouseMove));
     DrawView();
@@ -52,7 +49,7 @@ void TColorGrid::HandleEvent(TEvent& event) {
       default: return;
     }
     Selected = static_cast<uint8_t>(next);
-    SelectColor(Selected);
+    Chooser.SelectColor(Selected);
     DrawView();
     ClearEvent(event);
   }

@@ -1,12 +1,12 @@
 #include "editor/color_sample.h"
 
-#include "palette/palette.h"
-
-TColorSample::TColorSample(const TRect& bounds) : TView(bounds) { options |= ofFramed; }
+TColorSample::TColorSample(const TRect& bounds, const TPaletteState& palette) : TView(bounds), Palette(palette) {
+  options |= ofFramed;
+}
 
 void TColorSample::Draw() {
   TDrawBuffer line;
   // A raw attribute, so a change of the colour register shows without a redraw.
-  for (int x = 0; x < size.x; ++x) line[x] = {219, static_cast<uint8_t>(CurrentColor)};
+  for (int x = 0; x < size.x; ++x) line[x] = {219, static_cast<uint8_t>(Palette.CurrentColor)};
   WriteLine(0, 0, size.x, size.y, line);
 }

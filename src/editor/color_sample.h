@@ -2,9 +2,13 @@
 #pragma once
 
 #include "framework/view.h"
+#include "palette/palette_state.h"
 
 class TColorSample : public TView {
  public:
-  explicit TColorSample(const TRect& bounds);
+  TColorSample(const TRect& bounds, const TPaletteState& palette);
   void Draw() override;
+
+ private:
+  const TPaletteState& Palette;
 };

@@ -2,22 +2,10 @@
 
 #include <string>
 
-#include "editor/select_color.h"
 #include "framework/button.h"
 #include "framework/label.h"
 #include "palette/commands.h"
 #include "palette/palette_commands.h"
-
-TColorGrid* ColorGrid = nullptr;
-TColorSample* ColorSample = nullptr;
-TValueLabel* ColorNameLabel = nullptr;
-TScrollBar* RedBar = nullptr;
-TScrollBar* GreenBar = nullptr;
-TScrollBar* BlueBar = nullptr;
-TValueLabel* RedLabel = nullptr;
-TValueLabel* GreenLabel = nullptr;
-TValueLabel* BlueLabel = nullptr;
-TRgb TrackedRgb{};
 
 namespace {
 
@@ -38,49 +26,49 @@ TScrollBar* MakeBar(int top, uint8_t value, uint16_t options) {
 
 }  // namespace
 
-TPaletteDialog* CreatePaletteDialog() {
-  auto* d = new TPaletteDialog(TRect(0, 0, 74, 20), "Kelvaro");
+TPaletteDialog::TPaletteDialog(const TRect& bounds, const std::string& aTitle, TPaletteState& palette)
+    : TDialog(bounds, aTitle), Palette(palette) {}
+
+TPaletteDialog* CreatePaletteDialog(TPaletteState& palette) {
+  auto* d = new TPaletteDialog(TRect(0, 0, 74, 20), "Kelvaro", palette);
   d->options |= ofCentered;
   d->flags &= static_cast<uint8_t>(~(wfMove | wfZoom | wfClose));
   d->dialogPalette = dpGrayDialog;
 
-  const int n = CurrentColor;
-  const TRgb& start = StartPalette[n];
+  const int n = palette.CurrentColor;
+  const TRgb& start = palette.StartPalette[n];
 
-  ColorGrid = new TColorGrid(TRect(5, 3, 17, 7));
-  d->Insert(ColorGrid);
-  d->Insert(new TLabel(TRect(4, 1, 17, 2), "Choose Color", ColorGrid));
-  ColorSample = new TColorSample(TRect(24, 3, 69, 6));
-  d->Insert(ColorSample);
-  ColorNameLabel = new TValueLabel(TRect(24, 1, 45, 2),
-                                   WithNumber("#", n) + "  " + ColorNames[n], ColorSample);
-  d->Insert(ColorNameLabel);
+  d->ColorGrid = new TColorGrid(TRect(5, 3, 17, 7), static_cast<uint8_t>(n), *d);
+  d->Insert(d->ColorGrid);
+  d->Insert(new TLabel(TRect(4, 1, 17, 2), "Choose Color", d->ColorGrid));
+  d->ColorSample = new TColorSample(TRect(24, 3, 69, 6), palette);
+  d->Insert(d->ColorSample);
+  d->ColorNameLabel = new TValueLabel(TRect(24, 1, 45, 2), WithNumber("#", n) + "  " + ColorNames[n], d->ColorSample);
+  d->Insert(d->ColorNameLabel);
   d->Insert(new TButton(TRect(23, 7, 38, 9), "Restore ~R~GB", cmRestoreRgb, bfNormal));
   d->Insert(new TButton(TRect(53, 7, 68, 9), "Restore ~P~al", cmRestorePal, bfNormal));
 
-  RedBar = new TScrollBar(TRect(4, 10, 70, 11));
-  RedBar->SetParams(start.red, 0, 63, 1, 1);
-  RedBar->options |= ofSelectable | ofFirstClick | ofPostProcess;
-  const uint16_t barOptions = RedBar->options;
-  d->Insert(RedBar);
-  RedLabel = new TValueLabel(TRect(4, 9, 24, 10), WithNumber("~R~ed   = ", RedBar->value), RedBar);
-  d->Insert(RedLabel);
-  GreenBar = MakeBar(13, start.green, barOptions);
-  d->Insert(GreenBar);
-  GreenLabel =
-      new TValueLabel(TRect(4, 12, 24, 13), WithNumber("~G~reen = ", GreenBar->value), GreenBar);
-  d->Insert(GreenLabel);
-  BlueBar = MakeBar(16, start.blue, barOptions);
-  d->Insert(BlueBar);
-  BlueLabel =
-      new TValueLabel(TRect(4, 15, 24, 16), WithNumber("~B~lue  = ", BlueBar->value), BlueBar);
-  d->Insert(BlueLabel);
+  d->RedBar = new TScrollBar(TRect(4, 10, 70, 11));
+  d->RedBar->SetParams(start.red, 0, 63, 1, 1);
+  d->RedBar->options |= ofSelectable | ofFirstClick | ofPostProcess;
+  const uint16_t barOptions = d->RedBar->options;
+  d->Insert(d->RedBar);
+  d->RedLabel = new TValueLabel(TRect(4, 9, 24, 10), WithNumber("~R~ed   = ", d->RedBar->value), d->RedBar);
+  d->Insert(d->RedLabel);
+  d->GreenBar = MakeBar(13, start.green, barOptions);
+  d->Insert(d->GreenBar);
+  d->GreenLabel = new TValueLabel(TRect(4, 12, 24, 13), WithNumber("~G~reen = ", d->GreenBar->value), d->GreenBar);
+  d->Insert(d->GreenLabel);
+  d->BlueBar = MakeBar(16, start.blue, barOptions);
+  d->Insert(d->BlueBar);
+  d->BlueLabel = new TValueLabel(TRect(4, 15, 24, 16), WithNumber("~B~lue  = ", d->BlueBar->value), d->BlueBar);
+  d->Insert(d->BlueLabel);
   d->Insert(new TLabel(TRect(4, 17, 70, 18),
                        "0         1         2         3         4         5         6   ", nullptr));
   d->Insert(new TLabel(TRect(4, 18, 70, 19),
                        "0123456789012345678901234567890123456789012345678901234567890123", nullptr));
 
-  TrackedRgb = start;
+  d->TrackedRgb = start;
   // The grid, first inserted, is the view after the blue bar in the
   // selection order, past the labels that cannot take the focus.
   d->SelectNext(true);
@@ -99,18 +87,18 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
   if (event.what == evCommand) {
     switch (event.message.command) {
       case cmRestorePal:
-        RestoreStartPalette();
-        WorkPalette = StartPalette;
+        RestoreStartPalette(Palette);
+        Palette.WorkPalette = Palette.StartPalette;
         break;
       case cmRestoreRgb:
-        WorkPalette[CurrentColor] = StartPalette[CurrentColor];
+        Palette.WorkPalette[Palette.CurrentColor] = Palette.StartPalette[Palette.CurrentColor];
         break;
       case cmSavePal:
-        SavePaletteCommand();
+        SavePaletteCommand(Palette);
         ClearEvent(event);
         break;
       case cmLoadPal:
-        LoadPaletteCommand(*this);
+        LoadPaletteCommand(Palette, *this);
         ClearEvent(event);
         break;
       case cmNewDir:
@@ -123,7 +111,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
     if (event.message.command == cmRestorePal || event.message.command == cmRestoreRgb) {
       changed = true;
       ClearEvent(event);
-      const TRgb& c = WorkPalette[CurrentColor];
+      const TRgb& c = Palette.WorkPalette[Palette.CurrentColor];
       RedBar->SetValue(c.red);
       GreenBar->SetValue(c.green);
       BlueBar->SetValue(c.blue);
@@ -150,5 +138,26 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
   // other change goes to the colour register, so the screen always shows
   // what the bars show (also for a restore or Home/End while the grid has
   // the focus).
-  if (changed && !LoadingBarsFromVga) SetColor(static_cast<uint8_t>(CurrentColor), TrackedRgb);
+  if (changed && !LoadingBarsFromVga) SetColor(Palette.Vga, static_cast<uint8_t>(Palette.CurrentColor), TrackedRgb);
+}
+
+void TPaletteDialog::SelectColor(uint8_t colorIndex) {
+  Palette.CurrentColor = colorIndex;
+  ColorSample->DrawView();
+  std::string text = "#";
+  text += std::to_string(colorIndex);
+  text += ' ';
+  text += ColorNames[colorIndex];
+  ColorNameLabel->SetText(text);
+  ReadPalette(Palette.Vga, Palette.WorkPalette);
+  LoadingBarsFromVga = true;
+  LoadScrollBars(colorIndex);
+  LoadingBarsFromVga = false;
+}
+
+void TPaletteDialog::LoadScrollBars(uint8_t colorIndex) {
+  const TRgb& c = Palette.WorkPalette[colorIndex];
+  RedBar->SetParams(c.red, 0, 63, 1, 1);
+  GreenBar->SetParams(c.green, 0, 63, 1, 1);
+  BlueBar->SetParams(c.blue, 0, 63, 1, 1);
 }

@@ -1,5 +1,8 @@
-// The palette editor's dialog and the program-wide references to its parts.
+// The palette editor's dialog: the grid, the sample, the three bars and
+// their labels, all owned by the dialog and kept in step with the run's
+// palette state.
 #pragma once
+#include <cstdint>
 
 #include "editor/color_grid.h"
 #include "editor/color_sample.h"
@@ -8,23 +11,33 @@
 #include "framework/scroll_bar.h"
 #include "palette/palette.h"
 #include "palette/palette_commands.h"
+#include "palette/palette_state.h"
 
-class TPaletteDialog : public TDialog, public TColorBars {
+class TPaletteDialog : public TDialog, public TColorBars, public TColorChooser {
  public:
-  using TDialog::TDialog;
+  TPaletteDialog(const TRect& bounds, const std::string& aTitle, TPaletteState& palette);
   void HandleEvent(TEvent& event) override;
   void SetBarValues(const TRgb& color) override;
+
+  // Making a colour the current one: the sample, the name and the bars follow.
+  void SelectColor(uint8_t colorIndex) override;
+  void LoadScrollBars(uint8_t colorIndex);
+
+  TPaletteState& Palette;
+  TColorGrid* ColorGrid = nullptr;
+  TColorSample* ColorSample = nullptr;
+  TValueLabel* ColorNameLabel = nullptr;
+  TScrollBar* RedBar = nullptr;
+  TScrollBar* GreenBar = nullptr;
+  TScrollBar* BlueBar = nullptr;
+  TValueLabel* RedLabel = nullptr;
+  TValueLabel* GreenLabel = nullptr;
+  TValueLabel* BlueLabel = nullptr;
+  TRgb TrackedRgb{};
+  // True while SelectColor moves the bars to values just read from the VGA:
+  // those need no write back.
+  bool LoadingBarsFromVga = false;
 };
 
-extern TColorGrid* ColorGrid;
-extern TColorSample* ColorSample;
-extern TValueLabel* ColorNameLabel;
-extern TScrollBar* RedBar;
-extern TScrollBar* GreenBar;
-extern TScrollBar* BlueBar;
-extern TValueLabel* RedLabel;
-extern TValueLabel* GreenLabel;
-extern TValueLabel* BlueLabel;
-extern TRgb TrackedRgb;
-
-TPaletteDialog* CreatePaletteDialog();
+// The dialog with its views, for the palette's current colour.
+TPaletteDialog* CreatePaletteDialog(TPaletteState& palette);

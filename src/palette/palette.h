@@ -1,9 +1,13 @@
-// The sixteen text colours: the shared palette state and the only way the
-// system reaches the VGA's colour registers.
+// The sixteen text colours and the only way the system reaches the VGA's
+// colour registers.
 #pragma once
 #include <array>
 #include <cstdint>
 #include <string>
+
+namespace vga {
+class Vga;
+}
 
 struct TRgb {
   uint8_t red = 0, green = 0, blue = 0;
@@ -15,13 +19,9 @@ static_assert(sizeof(TRgb) == 3);
 using TPalette16 = std::array<TRgb, 16>;
 static_assert(sizeof(TPalette16) == 48);
 
-extern TPalette16 StartPalette;
-extern TPalette16 WorkPalette;
-extern int16_t CurrentColor;
 extern const std::array<std::string, 16> ColorNames;
 
 // Colour index -> palette register -> DAC register, read afresh each call.
-void SetColor(uint8_t colorIndex, TRgb color);
-void GetColor(uint8_t colorIndex, TRgb& color);
-void ReadPalette(TPalette16& palette);
-void RestoreStartPalette();
+void SetColor(vga::Vga& vga, uint8_t colorIndex, TRgb color);
+void GetColor(const vga::Vga& vga, uint8_t colorIndex, TRgb& color);
+void ReadPalette(const vga::Vga& vga, TPalette16& palette);

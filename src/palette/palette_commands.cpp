@@ -16,7 +16,7 @@ constexpr uint16_t kFileHistory = 0;
 
 }  // namespace
 
-void SavePaletteCommand() {
+void SavePaletteCommand(TPaletteState& state) {
   auto* dialog = new TFileNameDialog("*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
   const uint16_t command = TProgram::deskTop->ExecView(dialog);
   const std::string name = dialog->ComposeFileName();
@@ -28,13 +28,13 @@ void SavePaletteCommand() {
   // What the screen shows goes to the file whole or not at all: a save that
   // cannot be made says so and leaves any old file as it was.
   TPalette16 shown;
-  ReadPalette(shown);
-  const dos::Error error = dos::TheDos().ReplaceFile(name, shown.data(), sizeof shown);
-  if (error == dos::errNone || error == dos::errWriteFault) WorkPalette = shown;
+  ReadPalette(state.Vga, shown);
+  const dos::Error error = state.Dos.ReplaceFile(name, shown.data(), sizeof shown);
+  if (error == dos::errNone || error == dos::errWriteFault) state.WorkPalette = shown;
   if (error != dos::errNone) MessageBox("Error saving file!", mfError | mfOKButton);
 }
 
-void LoadPaletteCommand(TColorBars& bars) {
+void LoadPaletteCommand(TPaletteState& state, TColorBars& bars) {
   auto* dialog = new TFileNameDialog("*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
@@ -43,11 +43,11 @@ void LoadPaletteCommand(TColorBars& bars) {
   delete dialog;
   if (command == cmCancel || name.empty()) return;
 
-  if (!LoadPaletteFile(name)) {
+  if (!LoadPaletteFile(state, name)) {
     MessageBox("Error loading file!", mfError | mfOKButton);
     return;
   }
-  bars.SetBarValues(WorkPalette[CurrentColor]);
+  bars.SetBarValues(state.WorkPalette[state.CurrentColor]);
 }
 
 void ChangeDirectoryCommand() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "palette/palette.h"
+#include "palette/palette_state.h"
 
 // What the load command moves in the editor: the red, green and blue bars,
 // in that order, to the loaded value of the current colour.
@@ -13,6 +14,6 @@ class TColorBars {
   ~TColorBars() = default;
 };
 
-void SavePaletteCommand();
-void LoadPaletteCommand(TColorBars& bars);
+void SavePaletteCommand(TPaletteState& state);
+void LoadPaletteCommand(TPaletteState& state, TColorBars& bars);
 void ChangeDirectoryCommand();

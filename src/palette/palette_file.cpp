@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
-#include "palette/palette.h"
+#include "palette/palette_state.h"
 #include "platform/dos.h"
 #include "platform/host_files.h"
 
@@ -40,35 +40,36 @@ PaletteLoadError FromHostReason(const std::string& reason) {
 }
 
 // A short file leaves WorkPalette as it was.
-bool ApplyPaletteBytes(const std::string& bytes, PaletteLoadError* why) {
+bool ApplyPaletteBytes(TPaletteState& state, const std::string& bytes, PaletteLoadError* why) {
   if (bytes.size() < static_cast<std::size_t>(kPaletteFileSize)) return Fail(why, PaletteLoadError::TooShort);
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
-  for (int k = 0; k < 16; ++k) WorkPalette[k] = {b[3 * k], b[3 * k + 1], b[3 * k + 2]};
-  for (uint8_t k = 0; k < 16; ++k) SetColor(k, WorkPalette[k]);
+  for (int k = 0; k < 16; ++k) state.WorkPalette[k] = {b[3 * k], b[3 * k + 1], b[3 * k + 2]};
+  for (uint8_t k = 0; k < 16; ++k) SetColor(state.Vga, k, state.WorkPalette[k]);
   if (why) *why = PaletteLoadError::None;
   return true;
 }
 
 }  // namespace
 
-bool LoadPaletteFile(const std::string& fileName, PaletteLoadError* why) {
+bool LoadPaletteFile(TPaletteState& state, const std::string& fileName, PaletteLoadError* why) {
   std::string bytes;
   std::string reason;
-  const dos::Error read = dos::TheDos().ReadFile(fileName, kMaxPaletteFileBytes, bytes, &reason);
+  const dos::Error read = state.Dos.ReadFile(fileName, kMaxPaletteFileBytes, bytes, &reason);
   if (read == dos::errFileNotFound || read == dos::errPathNotFound || read == dos::errInvalidDrive)
     return Fail(why, PaletteLoadError::NotFound);
   if (read != dos::errNone) return Fail(why, reason.empty() ? PaletteLoadError::Unreadable : FromHostReason(reason));
-  return ApplyPaletteBytes(bytes, why);
+  return ApplyPaletteBytes(state, bytes, why);
 }
 
-bool LoadHostPaletteFile(const std::string& hostPath, PaletteLoadError* why, std::string* hostReason) {
+bool LoadHostPaletteFile(TPaletteState& state, const std::string& hostPath, PaletteLoadError* why,
+                         std::string* hostReason) {
   std::string bytes;
   std::string reason;
   if (!platform::ReadRegularFile(hostPath, kMaxPaletteFileBytes, &bytes, &reason)) {
     if (hostReason) *hostReason = reason;
     return Fail(why, FromHostReason(reason));
   }
-  return ApplyPaletteBytes(bytes, why);
+  return ApplyPaletteBytes(state, bytes, why);
 }
 
 bool HasExtension(const std::string& name, uint16_t& dotPos) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct TPaletteState;
+
 constexpr int kPaletteFileSize = 48;
 
 // Bytes past the first 48 are ignored, but a file larger than this is no
@@ -13,13 +15,14 @@ constexpr std::size_t kMaxPaletteFileBytes = 1 << 20;
 enum class PaletteLoadError { None, NotFound, Unreadable, TooShort, NotAFile, TooLarge };
 std::string DescribePaletteLoadError(PaletteLoadError error);
 
-// Reads the file (a DOS name) into WorkPalette and writes its colours to the
-// VGA. The reason for a false result goes to *why when asked.
-bool LoadPaletteFile(const std::string& fileName, PaletteLoadError* why = nullptr);
+// Reads the file (a DOS name, through the state's DOS) into WorkPalette and
+// writes its colours to the VGA. The reason for a false result goes to *why
+// when asked.
+bool LoadPaletteFile(TPaletteState& state, const std::string& fileName, PaletteLoadError* why = nullptr);
 
 // The same for a host path, which is not limited to what DOS can name. When
 // the host refuses the file, *hostReason gets its words ("permission denied").
-bool LoadHostPaletteFile(const std::string& hostPath, PaletteLoadError* why = nullptr,
+bool LoadHostPaletteFile(TPaletteState& state, const std::string& hostPath, PaletteLoadError* why = nullptr,
                          std::string* hostReason = nullptr);
 
 // True when the name ends in an extension; dotPos is the 1-based position

@@ -4,8 +4,6 @@ namespace vga {
 
 namespace {
 constexpr uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
-
-Vga* installed = nullptr;
 }  // namespace
 
 Vga::Vga() {
@@ -47,12 +45,5 @@ term::Rgb8 Vga::Resolve(int vgaColor) const {
   const DacRegister& d = dac_[palette_[vgaColor & 15]];
   return {term::SixToEight(d.red), term::SixToEight(d.green), term::SixToEight(d.blue)};
 }
-
-Vga& TheVga() {
-  static Vga fallback;
-  return installed ? *installed : fallback;
-}
-
-void InstallVga(Vga* vga) { installed = vga; }
 
 }  // namespace vga

@@ -49,8 +49,4 @@ class Vga : public term::ColorResolver {
   DacWriteObserver observer_;
 };
 
-// The VGA the system talks to; main installs the real one, tests their own.
-Vga& TheVga();
-void InstallVga(Vga* vga);
-
 }  // namespace vga

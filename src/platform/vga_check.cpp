@@ -10,7 +10,7 @@
 
 namespace platform {
 
-bool IsVgaPresent() { return vga::TheVga().RefreshControl(0x00, 0x36) == 0x12; }
+bool IsVgaPresent(const vga::Vga& card) { return card.RefreshControl(0x00, 0x36) == 0x12; }
 
 bool TerminalCanShowVga(bool hasControllingTerminal, const char* term) {
   return hasControllingTerminal && term != nullptr && term[0] != '\0' && std::strcmp(term, "dumb") != 0;

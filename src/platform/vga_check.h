@@ -2,11 +2,15 @@
 // whether this host can stand in for one at all.
 #pragma once
 
+namespace vga {
+class Vga;
+}
+
 namespace platform {
 
 // The video refresh-control call (AL=00h, BL=36h) answers 12h in AL only
 // on a VGA.
-bool IsVgaPresent();
+bool IsVgaPresent(const vga::Vga& card);
 
 // A terminal can show the VGA's text screen when there is a controlling
 // terminal and it is not a dumb one (TERM set and not "dumb").

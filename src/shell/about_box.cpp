@@ -18,8 +18,8 @@ const char* const kAboutText =
 
 void TPaletteApp::ShowAboutBox() {
   TRgb saved;
-  ::GetColor(3, saved);
-  ::SetColor(3, kAboutTone);
+  ::GetColor(Palette.Vga, 3, saved);
+  ::SetColor(Palette.Vga, 3, kAboutTone);
 
   auto* box = new TDialog(TRect(0, 0, 40, 10), "Tintora");
   box->options |= ofCentered;
@@ -29,5 +29,5 @@ void TPaletteApp::ShowAboutBox() {
   deskTop->ExecView(box);
   delete box;
 
-  ::SetColor(3, saved);
+  ::SetColor(Palette.Vga, 3, saved);
 }

@@ -5,21 +5,20 @@
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"
 #include "palette/commands.h"
-#include "palette/palette.h"
-
-std::optional<TPaletteApp> PaletteApp;
 
 const char* const kEightBitAltHint = "Alt sends 8-bit: use F10 for the menus";
 
-TPaletteApp::TPaletteApp()
+TPaletteApp::TPaletteApp(TPaletteState& palette)
     : TApplication(TProgInit{&TPaletteApp::InitStatusLine, &TPaletteApp::InitMenuBar,
-                             &TProgram::InitDeskTop}) {
+                             &TProgram::InitDeskTop}),
+      Palette(palette) {
   RetainChanges = false;
-  deskTop->Insert(CreatePaletteDialog());
+  PaletteDialog = CreatePaletteDialog(Palette);
+  deskTop->Insert(PaletteDialog);
 }
 
 TPaletteApp::~TPaletteApp() {
-  if (!RetainChanges) RestoreStartPalette();
+  if (!RetainChanges) RestoreStartPalette(Palette);
 }
 
 void TPaletteApp::HandleEvent(TEvent& event) {

@@ -1,13 +1,15 @@
 // The application: menu bar, status line, the editor on the desktop, the
 // quit choices and the palette put back at the end.
 #pragma once
-#include <optional>
 
 #include "framework/program.h"
+#include "palette/palette_state.h"
+
+class TPaletteDialog;
 
 class TPaletteApp : public TApplication {
  public:
-  TPaletteApp();             // Init
+  explicit TPaletteApp(TPaletteState& palette);  // Init
   ~TPaletteApp() override;   // Done
   void HandleEvent(TEvent& event) override;
   // An Alt+letter that came as an eight-bit character did nothing: the
@@ -17,12 +19,10 @@ class TPaletteApp : public TApplication {
   static TStatusLine* InitStatusLine(TRect r);
   void ShowAboutBox();
 
+  TPaletteState& Palette;
+  TPaletteDialog* PaletteDialog = nullptr;  // on the desktop, which owns it
   bool RetainChanges = false;
 };
-
-// The one application object: built, run and destroyed once by the
-// interactive run, held in place rather than on the heap.
-extern std::optional<TPaletteApp> PaletteApp;
 
 // Shown when Alt+letter arrives as a character with the eighth bit set.
 extern const char* const kEightBitAltHint;

@@ -56,7 +56,7 @@ int RunApplyCommand(const std::vector<std::string>& arguments, ProgramHost& host
                             parsed, &code) ||
       !OneFile(command, parsed, &code) || !CheckFrom(command, parsed, &code))
     return code;
-  if (const int refused = StartupRefusal(); refused != kExitOk) return refused;
+  if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   formats::ThemePalette palette;
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, palette, &code)) return code;
 
@@ -98,7 +98,7 @@ int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& hos
   if (!NoOperands(command, parsed, 1, &code)) return code;
   const formats::Format* to = WritableFormat(command, parsed.operands[0], &code);
   if (!to) return code;
-  if (const int refused = StartupRefusal(); refused != kExitOk) return refused;
+  if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
 
   platform::TerminalPaletteAnswer answer;
   std::string error;

@@ -1,16 +1,18 @@
 #include "startup/interactive_run.h"
 
-#include "palette/palette.h"
+#include "palette/palette_state.h"
 #include "shell/palette_app.h"
-#include "startup/program_entry.h"
 #include "startup/start_directory.h"
 
-int RunInteractiveSession() {
-  ReadPalette(StartPalette);
-  ReadPalette(WorkPalette);
-  PaletteApp.emplace();
-  PaletteApp->Run();
-  PaletteApp.reset();
-  RestoreStartDirectory(StartDirectory);
+int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, const ProgramRun& run) {
+  TPaletteState palette(vga, dos);
+  ReadPalette(vga, palette.StartPalette);
+  ReadPalette(vga, palette.WorkPalette);
+  {
+    // Gone before the directory goes back: its end may put the palette back.
+    TPaletteApp app(palette);
+    app.Run();
+  }
+  RestoreStartDirectory(dos, run.StartDirectory);
   return kExitOk;
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-// The editor's run on the installed VGA, DOS and terminal: the palette
-// captured, the application built, run and destroyed, the start directory
-// back. Returns the exit code.
-int RunInteractiveSession();
+#include "startup/program_entry.h"
+
+// The editor's run on the host's VGA and DOS and the installed terminal:
+// the run's palette state built and the palette captured, the application
+// built, run and destroyed, the start directory back. Returns the exit code.
+int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, const ProgramRun& run);

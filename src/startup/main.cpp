@@ -8,5 +8,6 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   RealMachine machine;
   if (!machine.Install()) return kExitFailed;
-  return RunProgram(args, machine);
+  ProgramRun run;
+  return RunProgram(args, machine, run);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "palette/palette_file.h"
+#include "palette/palette_state.h"
 #include "platform/cpu.h"
 #include "platform/dos.h"
 #include "platform/host_name_case.h"
@@ -12,9 +13,6 @@
 #include "startup/option_commands.h"
 #include "startup/start_directory.h"
 #include "terminal/visible_text.h"
-
-std::string StartDirectory;
-std::string PaletteFileName;
 
 namespace {
 
@@ -31,35 +29,37 @@ std::string WithPalExtension(const std::string& name) {
   return name + ".PAL";
 }
 
-int ReportNotApplied(const std::string& what) {
+int ReportNotApplied(const std::string& fileName, const std::string& what) {
   // Reported, not swallowed: a script must see that nothing was applied.
-  std::fprintf(stderr, "kelvaro: %s: %s\n", term::VisibleText(PaletteFileName).c_str(), what.c_str());
+  std::fprintf(stderr, "kelvaro: %s: %s\n", term::VisibleText(fileName).c_str(), what.c_str());
   return kExitFailed;
 }
 
-bool LoadNamedPalette(std::string* why) {
+bool LoadNamedPalette(TPaletteState& palette, const std::string& fileName, std::string* why) {
   PaletteLoadError error = PaletteLoadError::None;
   std::string hostReason;
-  const bool loaded = IsHostPath(PaletteFileName)
-                          ? LoadHostPaletteFile(platform::HostPathInAnyCase(PaletteFileName), &error, &hostReason)
-                          : LoadPaletteFile(PaletteFileName, &error);
+  const bool loaded = IsHostPath(fileName)
+                          ? LoadHostPaletteFile(palette, platform::HostPathInAnyCase(fileName), &error, &hostReason)
+                          : LoadPaletteFile(palette, fileName, &error);
   if (!loaded)
     *why = error == PaletteLoadError::Unreadable && !hostReason.empty() ? hostReason
                                                                          : DescribePaletteLoadError(error);
   return loaded;
 }
 
-int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
+int ApplyPaletteFile(const std::string& argument, ProgramHost& host, ProgramRun& run) {
   // The message names the file the way the user gave it.
-  PaletteFileName = IsHostPath(argument) ? WithPalExtension(argument) : ForceExtension(argument, "PAL");
+  run.PaletteFileName = IsHostPath(argument) ? WithPalExtension(argument) : ForceExtension(argument, "PAL");
+  const std::string& fileName = run.PaletteFileName;
   // A DOS name cut to fit could name another file: refuse it instead.
-  if (!IsHostPath(argument) && PaletteFileName.size() > dos::kMaxPath)
-    return ReportNotApplied("the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
+  if (!IsHostPath(argument) && fileName.size() > dos::kMaxPath)
+    return ReportNotApplied(fileName, "the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
+  TPaletteState palette(host.Vga(), host.Dos());
   std::string why;
-  if (!LoadNamedPalette(&why)) return ReportNotApplied(why);
+  if (!LoadNamedPalette(palette, fileName, &why)) return ReportNotApplied(fileName, why);
   std::string error;
   if (!host.ApplyPaletteToTerminal(&error))
-    return ReportNotApplied("cannot change the terminal's colours: " + term::VisibleText(error));
+    return ReportNotApplied(fileName, "cannot change the terminal's colours: " + term::VisibleText(error));
   return kExitOk;
 }
 
@@ -67,8 +67,8 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host) {
 
 using platform::ConsoleWriteLine;
 
-int StartupRefusal() {
-  if (!platform::IsVgaPresent()) {
+int StartupRefusal(vga::Vga& vga) {
+  if (!platform::IsVgaPresent(vga)) {
     ConsoleWriteLine("This program requires a VGA video system.");
     return kExitRefused;
   }
@@ -80,14 +80,14 @@ int StartupRefusal() {
   return kExitOk;
 }
 
-int RunProgram(const std::vector<std::string>& args, ProgramHost& host) {
+int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramRun& run) {
   if (IsOptionCommand(args)) return RunOptionCommand(args, host);
   if (IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
 
-  if (const int refused = StartupRefusal(); refused != kExitOk) return refused;
+  if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   // Only the editor goes back to where it started; naming the start
   // directory reads every folder above it.
-  if (args.size() == 1) return ApplyPaletteFile(args[0], host);
-  StartDirectory = CaptureStartDirectory();
-  return host.RunInteractive();
+  if (args.size() == 1) return ApplyPaletteFile(args[0], host, run);
+  run.StartDirectory = CaptureStartDirectory(host.Dos());
+  return host.RunInteractive(run);
 }

@@ -5,18 +5,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/dos.h"
 #include "platform/terminal_palette.h"
+#include "platform/vga.h"
 #include "terminal/color_resolver.h"
 
-// What the entry needs from the machine it runs on beyond the installed VGA,
-// DOS and console; main supplies the real terminal, tests a stand-in.
+// What one run of the program learns on its way.
+struct ProgramRun {
+  // Taken at start; the interactive run goes back to it at the end.
+  std::string StartDirectory;
+  // The one-argument mode's file, extension forced, as the user gave it.
+  std::string PaletteFileName;
+};
+
+// The machine the entry runs on: its VGA and DOS, and beyond them the
+// terminal; main supplies the real one, tests a stand-in.
 class ProgramHost {
  public:
   virtual ~ProgramHost() = default;
+  virtual vga::Vga& Vga() = 0;
+  virtual dos::Dos& Dos() = 0;
   // Sends the VGA's sixteen text colours to the terminal's palette.
   virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
   // The editor, from capturing the palette to giving the screen back.
-  virtual int RunInteractive() = 0;
+  virtual int RunInteractive(const ProgramRun& run) = 0;
   // Sends sixteen colours (ANSI order) to the terminal as they are; with
   // allTerminals also to the user's other terminals, counting them.
   virtual bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
@@ -37,18 +49,15 @@ constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitFailed = 2;
 
-extern std::string StartDirectory;
-// The one-argument mode's file, extension forced, as the user gave it.
-extern std::string PaletteFileName;
-
 // args excludes the program name. A first argument starting with "--" is an
 // option command (option_commands.h); otherwise one argument applies that
-// palette file and ends, and none, or two and more, start the editor.
-int RunProgram(const std::vector<std::string>& args, ProgramHost& host);
+// palette file and ends, and none, or two and more, start the editor. What
+// the run learns goes to run.
+int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramRun& run);
 
 // The checks before either mode: no VGA, or an 8088, is refused with its
 // lines on the console and kExitRefused; kExitOk otherwise. Option commands
 // that reach the terminal make them too.
-int StartupRefusal();
+int StartupRefusal(vga::Vga& vga);
 
 std::string UsageText();

@@ -21,14 +21,12 @@
 RealMachine::RealMachine() = default;
 
 RealMachine::~RealMachine() {
-  vga::InstallVga(nullptr);
   dos::InstallDos(nullptr);
   if (startupTerminal_ >= 0) close(startupTerminal_);
 }
 
 bool RealMachine::Install() {
   vga_.SetPresent(platform::HostHasVga(&startupTerminal_));
-  vga::InstallVga(&vga_);
   std::string error;
   if (!dos::ConfigureFromEnvironment(dos_, &error)) {
     std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
@@ -92,7 +90,7 @@ bool RealMachine::ReadTerminalColors(platform::TerminalPaletteAnswer& answer, st
   return true;
 }
 
-int RealMachine::RunInteractive() {
+int RealMachine::RunInteractive(const ProgramRun& run) {
   std::string error;
   std::unique_ptr<term::Tty> tty = ControllingTty(&error, term::Tty::Waking::Yes);
   if (!tty) {
@@ -142,7 +140,7 @@ int RealMachine::RunInteractive() {
   InstallTerminal(&terminal);
   TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
 
-  const int code = RunInteractiveSession();
+  const int code = RunInteractiveSession(vga_, dos_, run);
 
   TProgram::keyShiftSink = nullptr;
   InstallTerminal(nullptr);

@@ -13,11 +13,13 @@ class RealMachine : public ProgramHost {
  public:
   RealMachine();
   ~RealMachine() override;
-  // Installs the VGA and DOS; false (having said why) for a bad setting.
+  // Sets the VGA and DOS up; false (having said why) for a bad setting.
   bool Install();
 
+  vga::Vga& Vga() override { return vga_; }
+  dos::Dos& Dos() override { return dos_; }
   bool ApplyPaletteToTerminal(std::string* error) override;
-  int RunInteractive() override;
+  int RunInteractive(const ProgramRun& run) override;
   bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
                             std::string* error) override;
   bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) override;

@@ -1,9 +1,6 @@
 #include "startup/start_directory.h"
 
-#include "platform/dos.h"
-
-std::string CaptureStartDirectory() {
-  dos::Dos& d = dos::TheDos();
+std::string CaptureStartDirectory(dos::Dos& d) {
   std::string path;
   // Taken at start, just after the directory was set: its names are known,
   // and asking the host again would read every folder of the path twice.
@@ -17,9 +14,8 @@ std::string CaptureStartDirectory() {
   return result;
 }
 
-void RestoreStartDirectory(const std::string& startDirectory) {
+void RestoreStartDirectory(dos::Dos& d, const std::string& startDirectory) {
   if (startDirectory.empty()) return;
-  dos::Dos& d = dos::TheDos();
   d.SelectDrive(startDirectory[0] - 'A');
   // A start directory gone meanwhile leaves the current one, as DOS would.
   (void)d.ChangeDirectory(startDirectory);

@@ -11,30 +11,30 @@ class ColorGridTest : public EditorFixture {
   // A cell of the grid in dialog coordinates: the grid starts at 5, 3.
   void ClickGrid(int x, int y) { Click(5 + x, 3 + y); }
   void Select(uint8_t k) {
-    ColorGrid->Selected = k;
-    SelectColor(k);
-    ColorGrid->DrawView();
+    dialog->ColorGrid->Selected = k;
+    dialog->SelectColor(k);
+    dialog->ColorGrid->DrawView();
   }
   void ExpectCurrent(uint8_t k) {
-    EXPECT_EQ(CurrentColor, k);
-    EXPECT_EQ(ColorGrid->Selected, k);
+    EXPECT_EQ(palette.CurrentColor, k);
+    EXPECT_EQ(dialog->ColorGrid->Selected, k);
     std::string label = "#";
     label += std::to_string(k);
     label += ' ';
     label += ColorNames[k];
-    EXPECT_EQ(ColorNameLabel->text, label);
+    EXPECT_EQ(dialog->ColorNameLabel->text, label);
     const TRgb c = Colour(k);
-    EXPECT_EQ(RedBar->value, c.red);
-    EXPECT_EQ(GreenBar->value, c.green);
-    EXPECT_EQ(BlueBar->value, c.blue);
+    EXPECT_EQ(dialog->RedBar->value, c.red);
+    EXPECT_EQ(dialog->GreenBar->value, c.green);
+    EXPECT_EQ(dialog->BlueBar->value, c.blue);
   }
 };
 
 TEST_F(ColorGridTest, AClickSelectsTheCellUnderThePointer) {
   ClickGrid(7, 1);
   ExpectCurrent(6);
-  EXPECT_EQ(RedLabel->text, "Red   = 42");
-  EXPECT_EQ(GreenLabel->text, "Green  = 21");
+  EXPECT_EQ(dialog->RedLabel->text, "Red   = 42");
+  EXPECT_EQ(dialog->GreenLabel->text, "Green  = 21");
   ClickGrid(11, 3);
   ExpectCurrent(15);
   EXPECT_TRUE(writes.empty()) << "selecting wrote a colour register";
@@ -44,7 +44,7 @@ TEST_F(ColorGridTest, DragOutAndReleaseOutsideGoesBackToTheColourBeforeThePress)
   const TPoint in = Screen(5 + 4, 3 + 1), out = Screen(40, 12);
   int seenDuring = -1;
   terminal.OnWait([&](term::HeadlessTerminal&) {
-    if (seenDuring < 0 && CurrentColor == 5) seenDuring = 5;
+    if (seenDuring < 0 && palette.CurrentColor == 5) seenDuring = 5;
   });
   terminal.PushMouse(term::MouseEvent::What::Down, in.x, in.y);
   terminal.PushMouse(term::MouseEvent::What::Move, out.x, out.y);
@@ -80,8 +80,8 @@ TEST_F(ColorGridTest, ArrowsWrapAsTheTableSays) {
   for (const auto& c : cases) {
     Select(c.from);
     Key(c.key);
-    EXPECT_EQ(CurrentColor, c.to) << int(c.from) << " key " << std::hex << c.key;
-    EXPECT_EQ(ColorGrid->Selected, c.to);
+    EXPECT_EQ(palette.CurrentColor, c.to) << int(c.from) << " key " << std::hex << c.key;
+    EXPECT_EQ(dialog->ColorGrid->Selected, c.to);
   }
   EXPECT_TRUE(writes.empty());
 }
@@ -89,11 +89,11 @@ TEST_F(ColorGridTest, ArrowsWrapAsTheTableSays) {
 TEST_F(ColorGridTest, OtherKeysAreLeftToTheOtherViews) {
   Select(9);
   Key(kbHome);  // the blue bar takes it in the post-process pass
-  EXPECT_EQ(CurrentColor, 9);
-  EXPECT_EQ(BlueBar->value, 0);
+  EXPECT_EQ(palette.CurrentColor, 9);
+  EXPECT_EQ(dialog->BlueBar->value, 0);
   Key(kbTab);
-  EXPECT_EQ(CurrentColor, 9);
-  EXPECT_FALSE(ColorGrid->GetState(sfSelected));
+  EXPECT_EQ(palette.CurrentColor, 9);
+  EXPECT_FALSE(dialog->ColorGrid->GetState(sfSelected));
 }
 
 TEST_F(ColorGridTest, TheMarkShowsOnEveryCellIncludingBlack) {

@@ -11,7 +11,7 @@ class LiveEditingTest : public EditorFixture {
  protected:
   void FocusRedBar() {
     for (int i = 0; i < 3; ++i) Key(kbTab);
-    ASSERT_TRUE(RedBar->GetState(sfFocused));
+    ASSERT_TRUE(dialog->RedBar->GetState(sfFocused));
   }
 };
 
@@ -23,8 +23,8 @@ TEST_F(LiveEditingTest, RightOnAFocusedBarWritesAllThreeComponents) {
   EXPECT_EQ(writes[0].r, 1);
   EXPECT_EQ(writes[0].g, 0);
   EXPECT_EQ(writes[0].b, 42);
-  EXPECT_EQ(TrackedRgb, (TRgb{1, 0, 42}));
-  EXPECT_EQ(RedLabel->text, "Red   = 1");
+  EXPECT_EQ(dialog->TrackedRgb, (TRgb{1, 0, 42}));
+  EXPECT_EQ(dialog->RedLabel->text, "Red   = 1");
 }
 
 TEST_F(LiveEditingTest, NothingIsWrittenAtTheEnd) {
@@ -33,12 +33,12 @@ TEST_F(LiveEditingTest, NothingIsWrittenAtTheEnd) {
   writes.clear();
   Key(kbRight);
   EXPECT_TRUE(writes.empty());
-  EXPECT_EQ(RedBar->value, 63);
+  EXPECT_EQ(dialog->RedBar->value, 63);
 }
 
 TEST_F(LiveEditingTest, TheColourRegisterOfTheCurrentColourIsWritten) {
-  ColorGrid->Selected = 6;
-  SelectColor(6);
+  dialog->ColorGrid->Selected = 6;
+  dialog->SelectColor(6);
   FocusRedBar();
   Key(kbLeft);
   ASSERT_EQ(writes.size(), 1u);
@@ -52,20 +52,20 @@ TEST_F(LiveEditingTest, RestoreRgbBringsTheCurrentColourBack) {
   ASSERT_EQ(Colour(1), (TRgb{5, 0, 42}));
   Click(30, 7);  // "Restore RGB"
   EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
-  EXPECT_EQ(RedBar->value, 0);
-  EXPECT_EQ(RedLabel->text, "Red   = 0");
-  EXPECT_EQ(WorkPalette[1], StartPalette[1]);
-  EXPECT_EQ(TrackedRgb, StartPalette[1]);
+  EXPECT_EQ(dialog->RedBar->value, 0);
+  EXPECT_EQ(dialog->RedLabel->text, "Red   = 0");
+  EXPECT_EQ(palette.WorkPalette[1], palette.StartPalette[1]);
+  EXPECT_EQ(dialog->TrackedRgb, palette.StartPalette[1]);
 }
 
 TEST_F(LiveEditingTest, RestorePalPutsEverySixteenColoursBack) {
-  for (uint8_t k = 0; k < 16; ++k) SetColor(k, {7, 7, 7});
+  for (uint8_t k = 0; k < 16; ++k) SetColour(k, {7, 7, 7});
   FocusRedBar();
   Key(kbRight);
   Click(60, 7);  // "Restore Pal"
-  for (uint8_t k = 0; k < 16; ++k) EXPECT_EQ(Colour(k), StartPalette[k]) << int(k);
-  EXPECT_EQ(WorkPalette, StartPalette);
-  EXPECT_EQ(RedBar->value, StartPalette[1].red);
+  for (uint8_t k = 0; k < 16; ++k) EXPECT_EQ(Colour(k), palette.StartPalette[k]) << int(k);
+  EXPECT_EQ(palette.WorkPalette, palette.StartPalette);
+  EXPECT_EQ(dialog->RedBar->value, palette.StartPalette[1].red);
 }
 
 TEST_F(LiveEditingTest, ARestoreWithNothingToRestoreWritesTheColourOnce) {
@@ -74,19 +74,19 @@ TEST_F(LiveEditingTest, ARestoreWithNothingToRestoreWritesTheColourOnce) {
   Command(cmRestoreRgb);
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].reg, 1);
-  EXPECT_EQ(RedLabel->text, "~R~ed   = 0") << "no bar changed, so no label changed";
+  EXPECT_EQ(dialog->RedLabel->text, "~R~ed   = 0") << "no bar changed, so no label changed";
 }
 
 TEST_F(LiveEditingTest, WithTheGridFocusedTheScreenStillShowsWhatTheBarsShow) {
   FocusRedBar();
   for (int i = 0; i < 3; ++i) Key(kbRight);
   for (int i = 0; i < 3; ++i) Key(kbTab);  // back to the grid
-  ASSERT_TRUE(ColorGrid->GetState(sfSelected));
+  ASSERT_TRUE(dialog->ColorGrid->GetState(sfSelected));
   Key(kbAltR);  // from the menu's hot key, the grid keeping the focus
-  EXPECT_EQ(RedBar->value, 0);
+  EXPECT_EQ(dialog->RedBar->value, 0);
   EXPECT_EQ(Colour(1), (TRgb{0, 0, 42}));
   Key(kbEnd);  // the blue bar, in the post-process pass
-  EXPECT_EQ(BlueBar->value, 63);
+  EXPECT_EQ(dialog->BlueBar->value, 63);
   EXPECT_EQ(Colour(1), (TRgb{0, 0, 63}));
 }
 
@@ -99,7 +99,7 @@ TEST_F(LiveEditingTest, DraggingTheIndicatorChangesTheColourOnceAtTheRelease) {
   size_t midDragWrites = 99;
   terminal.OnWait([&](term::HeadlessTerminal&) {
     if (midDragValue < 0 && terminal.ScriptEmpty() == false) {
-      midDragValue = RedBar->value;
+      midDragValue = dialog->RedBar->value;
       midDragWrites = writes.size();
     }
   });
@@ -109,8 +109,8 @@ TEST_F(LiveEditingTest, DraggingTheIndicatorChangesTheColourOnceAtTheRelease) {
   Pump();
   EXPECT_EQ(midDragValue, 10);
   EXPECT_EQ(midDragWrites, 0u);
-  EXPECT_EQ(RedBar->value, 40);
-  EXPECT_EQ(RedLabel->text, "Red   = 40");
+  EXPECT_EQ(dialog->RedBar->value, 40);
+  EXPECT_EQ(dialog->RedLabel->text, "Red   = 40");
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].r, 40);
 
@@ -120,13 +120,13 @@ TEST_F(LiveEditingTest, DraggingTheIndicatorChangesTheColourOnceAtTheRelease) {
   terminal.PushMouse(term::MouseEvent::What::Move, from.x, away.y);
   terminal.PushMouse(term::MouseEvent::What::Up, from.x, away.y);
   Pump();
-  EXPECT_EQ(RedBar->value, 40) << "released two rows away";
+  EXPECT_EQ(dialog->RedBar->value, 40) << "released two rows away";
 }
 
 TEST_F(LiveEditingTest, APageClickMovesByExactlyOne) {
   FocusRedBar();
   Click(5 + 30, 10);
-  EXPECT_EQ(RedBar->value, 1);
+  EXPECT_EQ(dialog->RedBar->value, 1);
   EXPECT_EQ(Colour(1), (TRgb{1, 0, 42}));
 }
 
@@ -138,14 +138,14 @@ class PasteTest : public testing_support::EditorFixture {};
 
 TEST_F(PasteTest, PastedTextPressesNoShortcut) {
   Key(kbTab);  // a button: plain letters reach the buttons and labels in the post-process pass
-  for (uint8_t k = 0; k < 16; ++k) SetColor(k, {5, 5, 5});
+  for (uint8_t k = 0; k < 16; ++k) SetColour(k, {5, 5, 5});
   terminal.PushPaste("rgbp");
   Pump();
   EXPECT_EQ(Colour(1), (TRgb{5, 5, 5})) << "a pasted r or p restored colours";
   EXPECT_EQ(Colour(2), (TRgb{5, 5, 5}));
-  EXPECT_FALSE(RedBar->GetState(sfFocused)) << "a pasted r focused the red bar";
+  EXPECT_FALSE(dialog->RedBar->GetState(sfFocused)) << "a pasted r focused the red bar";
   Key('p');  // typed, the same letter is the button's shortcut
-  EXPECT_EQ(Colour(2), StartPalette[2]);
+  EXPECT_EQ(Colour(2), palette.StartPalette[2]);
 }
 
 }  // namespace

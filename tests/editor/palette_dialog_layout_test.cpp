@@ -23,8 +23,8 @@ TEST_F(LayoutTest, TabWalksTheControlsInOrderAndShiftTabBack) {
   const auto& subs = dialog->Subviews();
   TView* restoreRgb = subs[5];
   TView* restorePal = subs[6];
-  const std::vector<TView*> order = {ColorGrid, restoreRgb, restorePal, RedBar, GreenBar, BlueBar, ColorGrid};
-  ASSERT_EQ(Focused(), ColorGrid);
+  const std::vector<TView*> order = {dialog->ColorGrid, restoreRgb, restorePal, dialog->RedBar, dialog->GreenBar, dialog->BlueBar, dialog->ColorGrid};
+  ASSERT_EQ(Focused(), dialog->ColorGrid);
   for (std::size_t i = 1; i < order.size(); ++i) {
     Key(kbTab);
     EXPECT_EQ(Focused(), order[i]) << "after Tab " << i;
@@ -33,7 +33,7 @@ TEST_F(LayoutTest, TabWalksTheControlsInOrderAndShiftTabBack) {
     Key(kbShiftTab, kbLeftShift);
     EXPECT_EQ(Focused(), order[i]) << "after Shift+Tab back to " << i;
   }
-  EXPECT_TRUE(ColorGrid->GetState(sfFocused));
+  EXPECT_TRUE(dialog->ColorGrid->GetState(sfFocused));
 }
 
 TEST_F(LayoutTest, IndicatorsStandAboveTheirValuesOnTheRuler) {
@@ -45,7 +45,7 @@ TEST_F(LayoutTest, IndicatorsStandAboveTheirValuesOnTheRuler) {
   EXPECT_EQ(DialogText(47, 18, 1), "2");
   // End reaches the blue bar in the post-process pass: 63 stands at column 68.
   Key(kbEnd);
-  EXPECT_EQ(BlueBar->value, 63);
+  EXPECT_EQ(dialog->BlueBar->value, 63);
   EXPECT_EQ(terminal.Char(Screen(68, 16).x, Screen(68, 16).y), 0xFE);
   EXPECT_EQ(DialogText(68, 17, 1), " ");
   EXPECT_EQ(DialogText(68, 18, 1), "3");
@@ -58,7 +58,7 @@ TEST_F(LayoutTest, LabelTextsAtConstructionAndAfterAnUpdate) {
   EXPECT_EQ(DialogText(5, 9, 9), "Red   = 0");
   EXPECT_EQ(DialogText(5, 12, 9), "Green = 0");
   EXPECT_EQ(DialogText(5, 15, 10), "Blue  = 42");
-  EXPECT_EQ(RedLabel->text, "~R~ed   = 0");
+  EXPECT_EQ(dialog->RedLabel->text, "~R~ed   = 0");
   EXPECT_EQ(DialogText(5, 2, 1) + DialogText(4, 1, 1), "\xC4 ");  // the grid's box, the label's margin
 
   for (int i = 0; i < 3; ++i) Key(kbTab);  // the red bar
@@ -67,9 +67,9 @@ TEST_F(LayoutTest, LabelTextsAtConstructionAndAfterAnUpdate) {
   Key(kbRight);
   Key(kbTab);
   Key(kbLeft);
-  EXPECT_EQ(RedLabel->text, "Red   = 1");
-  EXPECT_EQ(GreenLabel->text, "Green  = 1");
-  EXPECT_EQ(BlueLabel->text, "Blue = 41");
+  EXPECT_EQ(dialog->RedLabel->text, "Red   = 1");
+  EXPECT_EQ(dialog->GreenLabel->text, "Green  = 1");
+  EXPECT_EQ(dialog->BlueLabel->text, "Blue = 41");
   EXPECT_EQ(DialogText(5, 9, 9), "Red   = 1");
   EXPECT_EQ(DialogText(5, 12, 10), "Green  = 1");
   EXPECT_EQ(DialogText(5, 15, 9), "Blue = 41");
@@ -78,7 +78,7 @@ TEST_F(LayoutTest, LabelTextsAtConstructionAndAfterAnUpdate) {
 TEST_F(LayoutTest, ChooseColorFocusesTheGridTheNameLabelNothing) {
   Key(kbTab);
   Click(6, 1);  // "Choose Color"
-  EXPECT_EQ(Focused(), ColorGrid);
+  EXPECT_EQ(Focused(), dialog->ColorGrid);
   Key(kbTab);
   TView* before = Focused();
   Click(26, 1);  // the colour-name label
@@ -106,9 +106,9 @@ TEST_F(LayoutTest, WithAButtonFocusedCursorKeysMoveTheBlueBar) {
   } steps[] = {{kbLeft, 41}, {kbRight, 42}, {kbHome, 0}, {kbEnd, 63}};
   for (const auto& s : steps) {
     Key(s.key);
-    EXPECT_EQ(BlueBar->value, s.blue);
+    EXPECT_EQ(dialog->BlueBar->value, s.blue);
   }
-  EXPECT_EQ(CurrentColor, 1);
+  EXPECT_EQ(palette.CurrentColor, 1);
 }
 
 }  // namespace

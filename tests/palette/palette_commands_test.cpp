@@ -39,7 +39,7 @@ class PaletteCommandsTest : public EditorFixture {
   }
   TPalette16 Shown() const {
     TPalette16 p;
-    ReadPalette(p);
+    ReadPalette(machine.vga, p);
     return p;
   }
   TGroup* TopDialog() const {
@@ -48,7 +48,7 @@ class PaletteCommandsTest : public EditorFixture {
 };
 
 TEST_F(PaletteCommandsTest, SaveWritesExactlyWhatTheScreenShows) {
-  SetColor(5, {1, 2, 3});  // changed behind the editor's back: the file must still have it
+  SetColour(5, {1, 2, 3});  // changed behind the editor's back: the file must still have it
   for (int i = 0; i < 3; ++i) Key(kbTab);
   Key(kbRight);
   writes.clear();
@@ -70,7 +70,7 @@ TEST_F(PaletteCommandsTest, SaveWritesExactlyWhatTheScreenShows) {
 }
 
 TEST_F(PaletteCommandsTest, SaveThenLoadLeavesEveryColourAsItWas) {
-  SetColor(9, {10, 20, 30});
+  SetColour(9, {10, 20, 30});
   const TPalette16 saved = Shown();
   Type("ROUND");
   terminal.PushKey(kbEnter);
@@ -81,7 +81,7 @@ TEST_F(PaletteCommandsTest, SaveThenLoadLeavesEveryColourAsItWas) {
   terminal.PushKey(kbEnter);
   RunCommand(cmLoadPal);
   EXPECT_EQ(Shown(), saved);
-  EXPECT_EQ(CurrentColor, 1);
+  EXPECT_EQ(palette.CurrentColor, 1);
 }
 
 TEST_F(PaletteCommandsTest, ALoadedPaletteShowsOnTheBarsAndTheGridKeepsItsColour) {
@@ -95,11 +95,11 @@ TEST_F(PaletteCommandsTest, ALoadedPaletteShowsOnTheBarsAndTheGridKeepsItsColour
     listFocused = d && d->FileListBox->GetState(sfFocused);
   });
   EXPECT_TRUE(listFocused) << "the load dialog opens with its list focused";
-  EXPECT_EQ(RedBar->value, 7);
-  EXPECT_EQ(GreenBar->value, 8);
-  EXPECT_EQ(BlueBar->value, 63);
-  EXPECT_EQ(BlueLabel->text, "Blue = 63");
-  EXPECT_EQ(ColorGrid->Selected, 1);
+  EXPECT_EQ(dialog->RedBar->value, 7);
+  EXPECT_EQ(dialog->GreenBar->value, 8);
+  EXPECT_EQ(dialog->BlueBar->value, 63);
+  EXPECT_EQ(dialog->BlueLabel->text, "Blue = 63");
+  EXPECT_EQ(dialog->ColorGrid->Selected, 1);
 }
 
 TEST_F(PaletteCommandsTest, AShortFileSaysErrorLoadingFileAndChangesNothing) {
@@ -118,7 +118,7 @@ TEST_F(PaletteCommandsTest, AShortFileSaysErrorLoadingFileAndChangesNothing) {
   terminal.OnWait(nullptr);
   EXPECT_TRUE(seen);
   EXPECT_EQ(Shown(), before);
-  EXPECT_EQ(RedLabel->text, "~R~ed   = 0") << "the bars did not move";
+  EXPECT_EQ(dialog->RedLabel->text, "~R~ed   = 0") << "the bars did not move";
 }
 
 TEST_F(PaletteCommandsTest, CancelChangesNothing) {
@@ -198,8 +198,8 @@ TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
   machine.c.MakeDir("PAL");
   machine.c.MakeDir("ELSE");
   ASSERT_EQ(machine.dos.ChangeDirectory("\\PAL"), dos::errNone);
-  StartDirectory = "C:\\PAL";
-  CurrentColor = 1;
+  ProgramRun run;
+  run.StartDirectory = "C:\\PAL";
   // F5, then the directory dialog changes to C:\ELSE; Alt+X ends the run.
   terminal.PushKey(kbF5);
   terminal.PushKey(kbAltN);
@@ -212,7 +212,7 @@ TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
     EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
     if (cwd == "ELSE") changed = true;
   });
-  EXPECT_EQ(RunInteractiveSession(), 0);
+  EXPECT_EQ(RunInteractiveSession(machine.vga, machine.dos, run), 0);
   EXPECT_TRUE(changed) << "the directory dialog did change it during the run";
   std::string cwd;
   EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);

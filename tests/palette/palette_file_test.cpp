@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "palette/palette.h"
+#include "palette/palette_state.h"
 #include "support/dac_writes.h"
 #include "support/emulated_machine.h"
 #include "support/fifo_swapper.h"
@@ -29,26 +30,27 @@ class PaletteFileTest : public ::testing::Test {
     testing_support::RecordDacWrites(machine_.vga, writes_);
   }
   EmulatedMachine machine_;
+  TPaletteState palette_{machine_.vga, machine_.dos};
   std::vector<testing_support::DacWrite> writes_;
 };
 
 TEST_F(PaletteFileTest, FortyEightBytesSetAllSixteenColoursInOrder) {
   machine_.c.Write("GRAY.PAL", Bytes(48, 1));
-  ASSERT_TRUE(LoadPaletteFile("GRAY.PAL"));
+  ASSERT_TRUE(LoadPaletteFile(palette_, "GRAY.PAL"));
   const uint16_t dac[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   ASSERT_EQ(writes_.size(), 16u);
   for (int k = 0; k < 16; ++k) {
     EXPECT_EQ(writes_[k].reg, dac[k]);
     EXPECT_EQ(writes_[k].r, 1 + 3 * k);
     EXPECT_EQ(writes_[k].b, 3 + 3 * k);
-    EXPECT_EQ(WorkPalette[k], (TRgb{uint8_t(1 + 3 * k), uint8_t(2 + 3 * k), uint8_t(3 + 3 * k)}));
+    EXPECT_EQ(palette_.WorkPalette[k], (TRgb{uint8_t(1 + 3 * k), uint8_t(2 + 3 * k), uint8_t(3 + 3 * k)}));
   }
 }
 
 TEST_F(PaletteFileTest, BytesAfterTheFirstFortyEightAreIgnored) {
   machine_.c.Write("LONG.PAL", Bytes(48, 2) + std::string(52, '\x3f'));
-  ASSERT_TRUE(LoadPaletteFile("LONG.PAL"));
-  EXPECT_EQ(WorkPalette[15], (TRgb{47, 48, 49}));
+  ASSERT_TRUE(LoadPaletteFile(palette_, "LONG.PAL"));
+  EXPECT_EQ(palette_.WorkPalette[15], (TRgb{47, 48, 49}));
   EXPECT_EQ(writes_.size(), 16u);
 }
 
@@ -56,7 +58,7 @@ TEST_F(PaletteFileTest, BytesAboveSixtyThreeReachTheDacUnchanged) {
   std::string b = Bytes(48);
   b[0] = char(200), b[1] = char(64), b[2] = char(255);
   machine_.c.Write("HOT.PAL", b);
-  ASSERT_TRUE(LoadPaletteFile("HOT.PAL"));
+  ASSERT_TRUE(LoadPaletteFile(palette_, "HOT.PAL"));
   EXPECT_EQ(writes_[0].r, 200);
   EXPECT_EQ(writes_[0].g, 64);
   EXPECT_EQ(writes_[0].b, 255);
@@ -72,14 +74,14 @@ TEST_F(PaletteFileTest, FailuresChangeNoColourAndSayWhy) {
                {"SHORT.PAL", PaletteLoadError::TooShort},
                {"MISSING.PAL", PaletteLoadError::NotFound},
                {"NODIR\\X.PAL", PaletteLoadError::NotFound}};
-  WorkPalette[0] = {9, 9, 9};
+  palette_.WorkPalette[0] = {9, 9, 9};
   for (const auto& c : cases) {
     PaletteLoadError why = PaletteLoadError::None;
-    EXPECT_FALSE(LoadPaletteFile(c.name, &why)) << c.name;
+    EXPECT_FALSE(LoadPaletteFile(palette_, c.name, &why)) << c.name;
     EXPECT_EQ(why, c.why) << c.name;
   }
   EXPECT_TRUE(writes_.empty());
-  EXPECT_EQ(WorkPalette[0], (TRgb{9, 9, 9}));
+  EXPECT_EQ(palette_.WorkPalette[0], (TRgb{9, 9, 9}));
 }
 
 TEST_F(PaletteFileTest, WhatIsNoPaletteFileIsRefusedAtOnce) {
@@ -97,25 +99,25 @@ TEST_F(PaletteFileTest, WhatIsNoPaletteFileIsRefusedAtOnce) {
                {"HUGE.PAL", PaletteLoadError::TooLarge}};
   for (const auto& c : cases) {
     PaletteLoadError why = PaletteLoadError::None;
-    EXPECT_FALSE(LoadPaletteFile(c.name, &why)) << c.name;
+    EXPECT_FALSE(LoadPaletteFile(palette_, c.name, &why)) << c.name;
     EXPECT_EQ(why, c.why) << c.name;
   }
   EXPECT_TRUE(writes_.empty());
-  EXPECT_TRUE(LoadPaletteFile("BIG.PAL")) << "a file of the limit is still read";
+  EXPECT_TRUE(LoadPaletteFile(palette_, "BIG.PAL")) << "a file of the limit is still read";
 }
 
 // A load that checked the name and then opened it would sooner or later
 // open the FIFO and wait for ever.
 TEST_F(PaletteFileTest, ANameThatTurnsIntoAFifoNeverHoldsTheLoadUp) {
   testing_support::FifoSwapper name(machine_.c.Path(), "GRAY.PAL", Bytes(48, 1));
-  EXPECT_TRUE(name.RunsUnblocked(3000, [] { LoadPaletteFile("GRAY.PAL"); })) << "a load waited on the FIFO";
+  EXPECT_TRUE(name.RunsUnblocked(3000, [this] { LoadPaletteFile(palette_, "GRAY.PAL"); })) << "a load waited on the FIFO";
   EXPECT_GT(name.Swaps(), 100) << "the name hardly changed: the test proved little";
 }
 
 TEST_F(PaletteFileTest, ReadOnlyFileLoadsLikeAnyOther) {
   const auto p = machine_.c.Write("RO.PAL", Bytes(48));
   std::filesystem::permissions(p, std::filesystem::perms::owner_read);
-  EXPECT_TRUE(LoadPaletteFile("RO.PAL"));
+  EXPECT_TRUE(LoadPaletteFile(palette_, "RO.PAL"));
 }
 
 TEST(ForceExtensionTest, ReplacesOrAddsTheExtension) {

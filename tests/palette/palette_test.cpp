@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "palette/palette_state.h"
+#include "platform/dos.h"
 #include "platform/vga.h"
 #include "support/dac_writes.h"
 
@@ -13,13 +15,11 @@ using DacCall = testing_support::DacWrite;
 
 class PaletteTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    vga::InstallVga(&vga_);
-    testing_support::RecordDacWrites(vga_, calls_);
-  }
-  void TearDown() override { vga::InstallVga(nullptr); }
+  void SetUp() override { testing_support::RecordDacWrites(vga_, calls_); }
 
   vga::Vga vga_;
+  dos::Dos dos_;
+  TPaletteState palette_{vga_, dos_};
   std::vector<DacCall> calls_;
 };
 
@@ -30,7 +30,7 @@ TEST_F(PaletteTest, ColourIndexReachesTheDacRegisterItsPaletteRegisterNames) {
   } cases[] = {{0, 0}, {1, 1}, {5, 5}, {6, 20}, {7, 7}, {8, 56}, {12, 60}, {15, 63}};
   for (const auto& c : cases) {
     calls_.clear();
-    SetColor(c.color, {10, 20, 30});
+    SetColor(vga_, c.color, {10, 20, 30});
     ASSERT_EQ(calls_.size(), 1u) << "colour " << int(c.color);
     EXPECT_EQ(calls_[0], (DacCall{c.dac, 10, 20, 30})) << "colour " << int(c.color);
   }
@@ -41,34 +41,34 @@ TEST_F(PaletteTest, ColourIndexReachesTheDacRegisterItsPaletteRegisterNames) {
 TEST_F(PaletteTest, ReadingAfterSettingGivesTheValuesBack) {
   for (uint8_t k = 0; k < 16; ++k) {
     const TRgb set{static_cast<uint8_t>(k * 4), static_cast<uint8_t>(63 - k), 63};
-    SetColor(k, set);
+    SetColor(vga_, k, set);
     TRgb got;
-    GetColor(k, got);
+    GetColor(vga_, k, got);
     EXPECT_EQ(got, set) << "colour " << int(k);
   }
 }
 
 TEST_F(PaletteTest, MappingIsReadAfreshSoSharedRegistersChangeTogether) {
   vga_.SetPaletteRegister(9, 3);  // colours 3 and 9 now share DAC register 3
-  SetColor(9, {1, 2, 3});
+  SetColor(vga_, 9, {1, 2, 3});
   TRgb three, nine;
-  GetColor(3, three);
-  GetColor(9, nine);
+  GetColor(vga_, 3, three);
+  GetColor(vga_, 9, nine);
   EXPECT_EQ(three, (TRgb{1, 2, 3}));
   EXPECT_EQ(nine, three);
   EXPECT_EQ(calls_.back().reg, 3);
 }
 
 TEST_F(PaletteTest, ValuesAboveSixtyThreeReachTheDacCallUnchanged) {
-  SetColor(2, {64, 200, 255});
+  SetColor(vga_, 2, {64, 200, 255});
   ASSERT_EQ(calls_.size(), 1u);
   EXPECT_EQ(calls_[0], (DacCall{2, 64, 200, 255}));
 }
 
 TEST_F(PaletteTest, RestoreStartPaletteWritesColoursZeroToFifteenInOrder) {
   for (int k = 0; k < 16; ++k)
-    StartPalette[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(k + 2)};
-  RestoreStartPalette();
+    palette_.StartPalette[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(k + 2)};
+  RestoreStartPalette(palette_);
   const uint16_t order[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   ASSERT_EQ(calls_.size(), 16u);
   for (int k = 0; k < 16; ++k)
@@ -76,11 +76,11 @@ TEST_F(PaletteTest, RestoreStartPaletteWritesColoursZeroToFifteenInOrder) {
 }
 
 TEST_F(PaletteTest, ReadThenRestoreLeavesTheScreenAsItWas) {
-  SetColor(4, {33, 11, 7});
+  SetColor(vga_, 4, {33, 11, 7});
   std::vector<term::Rgb8> before;
   for (int k = 0; k < 16; ++k) before.push_back(vga_.Resolve(k));
-  ReadPalette(StartPalette);
-  RestoreStartPalette();
+  ReadPalette(vga_, palette_.StartPalette);
+  RestoreStartPalette(palette_);
   for (int k = 0; k < 16; ++k) EXPECT_EQ(vga_.Resolve(k), before[k]) << "colour " << k;
 }
 

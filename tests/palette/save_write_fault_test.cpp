@@ -45,8 +45,8 @@ TEST_F(SaveWriteFaultTest, SaysSoTakesTheShownColoursAndKeepsTheOldFile) {
   const std::string old(48, '\x01');
   machine.c.Write("FULL.PAL", old);
   // The screen shows a colour the work palette does not hold yet.
-  SetColor(1, TRgb{10, 20, 30});
-  ASSERT_NE(WorkPalette[1], (TRgb{10, 20, 30}));
+  SetColour(1, TRgb{10, 20, 30});
+  ASSERT_NE(palette.WorkPalette[1], (TRgb{10, 20, 30}));
 
   bool seen = false;
   terminal.OnWait([&](term::HeadlessTerminal& t) {
@@ -64,7 +64,7 @@ TEST_F(SaveWriteFaultTest, SaysSoTakesTheShownColoursAndKeepsTheOldFile) {
   terminal.OnWait(nullptr);
 
   EXPECT_TRUE(seen) << "a write that failed is reported";
-  EXPECT_EQ(WorkPalette[1], (TRgb{10, 20, 30})) << "the colours read for the save are kept";
+  EXPECT_EQ(palette.WorkPalette[1], (TRgb{10, 20, 30})) << "the colours read for the save are kept";
   EXPECT_EQ(machine.c.Read("FULL.PAL"), old) << "the old file is never damaged";
   int files = 0;
   for (auto& e : std::filesystem::directory_iterator(machine.c.Path())) files += e.is_regular_file();

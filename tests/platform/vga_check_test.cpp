@@ -14,11 +14,9 @@ namespace {
 
 TEST(IsVgaPresent, FollowsTheRefreshControlAnswer) {
   vga::Vga machine;
-  vga::InstallVga(&machine);
-  EXPECT_TRUE(platform::IsVgaPresent());
+  EXPECT_TRUE(platform::IsVgaPresent(machine));
   machine.SetPresent(false);
-  EXPECT_FALSE(platform::IsVgaPresent());
-  vga::InstallVga(nullptr);
+  EXPECT_FALSE(platform::IsVgaPresent(machine));
 }
 
 TEST(TerminalCanShowVga, NeedsATerminalThatIsNotDumb) {

@@ -27,7 +27,7 @@ class AboutBoxTest : public EditorFixture {
     TEvent e;
     e.what = evCommand;
     e.message.command = cmAbout;
-    PaletteApp->PutEvent(e);
+    app->PutEvent(e);
     Pump();
     terminal.OnWait(nullptr);
   }
@@ -44,7 +44,7 @@ TEST_F(AboutBoxTest, ColourThreeIsAmberWhileOpenAndBackAfterEveryWayOfClosing) {
       {"Ok click", [this] { terminal.PushClick(38, 14); }},
       {"close icon", [this] { terminal.PushClick(23, 7); }},
   };
-  SetColor(3, {1, 2, 3});  // an edited colour 3 comes back, not the start one
+  SetColour(3, {1, 2, 3});  // an edited colour 3 comes back, not the start one
   for (const auto& [name, close] : ways) {
     OpenAndClose(close);
     EXPECT_TRUE(seenTone) << name;
@@ -53,7 +53,7 @@ TEST_F(AboutBoxTest, ColourThreeIsAmberWhileOpenAndBackAfterEveryWayOfClosing) {
     EXPECT_FALSE(TView::InputClosed) << name << " did not close the box";
     EXPECT_EQ(static_cast<TGroup*>(TProgram::deskTop)->current, dialog) << name;
   }
-  EXPECT_EQ(WorkPalette[3], StartPalette[3]) << "the box does not touch WorkPalette";
+  EXPECT_EQ(palette.WorkPalette[3], palette.StartPalette[3]) << "the box does not touch WorkPalette";
 }
 
 }  // namespace

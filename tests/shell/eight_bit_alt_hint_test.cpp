@@ -80,11 +80,11 @@ TEST_F(EightBitAltHintTest, F10AfterTheHintOpensTheMenus) {
 TEST_F(EightBitAltHintTest, AClickOnTheHintOnlyTakesItAway) {
   for (bool hint : {false, true}) {
     SCOPED_TRACE(hint ? "with the hint" : "without the hint");
-    PaletteApp.emplace();
+    StartApp();
     if (hint) terminal.PushTyped("\xc3\x98");
     terminal.PushClick(3, 24);
     terminal.PushKey(kbTab);
-    PaletteApp->Run();
+    app->Run();
     EXPECT_EQ(terminal.ScriptEmpty(), hint);
     EXPECT_TRUE(ShowsItems()) << StatusRow();
     while (!terminal.ScriptEmpty()) terminal.WaitEvent();

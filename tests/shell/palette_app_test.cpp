@@ -18,8 +18,8 @@ class PaletteAppTest : public EditorFixture {
     ASSERT_EQ(Colour(1), (TRgb{1, 0, 42}));
   }
   void RunToEnd() {
-    PaletteApp->Run();
-    PaletteApp.reset();
+    app->Run();
+    app.reset();
   }
 };
 
@@ -35,8 +35,8 @@ TEST_F(PaletteAppTest, AltXEndsAndRestoresTheStartPalette) {
 TEST_F(PaletteAppTest, DiscardRestoresAndRetainKeepsTheEdits) {
   EditColourOne();
   Command(cmRetainChanges);
-  EXPECT_TRUE(PaletteApp->RetainChanges);
-  PaletteApp.reset();
+  EXPECT_TRUE(app->RetainChanges);
+  app.reset();
   EXPECT_EQ(Colour(1), (TRgb{1, 0, 42}));
 }
 
@@ -50,17 +50,17 @@ TEST_F(PaletteAppTest, QuitMenuDiscardRestores) {
 
 TEST_F(PaletteAppTest, HotKeysWorkWhicheverControlHasTheFocus) {
   for (int focus = 0; focus < 6; ++focus) {
-    SetColor(1, {9, 9, 9});
-    ColorGrid->Selected = 1;
-    SelectColor(1);
+    SetColour(1, {9, 9, 9});
+    dialog->ColorGrid->Selected = 1;
+    dialog->SelectColor(1);
     Key(kbAltR);
-    EXPECT_EQ(Colour(1), StartPalette[1]) << "Alt+R, focus " << focus;
-    SetColor(2, {9, 9, 9});
+    EXPECT_EQ(Colour(1), palette.StartPalette[1]) << "Alt+R, focus " << focus;
+    SetColour(2, {9, 9, 9});
     Key(kbF7);
-    EXPECT_EQ(Colour(2), StartPalette[2]) << "F7, focus " << focus;
-    SetColor(2, {9, 9, 9});
+    EXPECT_EQ(Colour(2), palette.StartPalette[2]) << "F7, focus " << focus;
+    SetColour(2, {9, 9, 9});
     Key(kbAltV);
-    EXPECT_EQ(Colour(2), StartPalette[2]) << "Alt+V, focus " << focus;
+    EXPECT_EQ(Colour(2), palette.StartPalette[2]) << "Alt+V, focus " << focus;
     Key(kbTab);
   }
 }

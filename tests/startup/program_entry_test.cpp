@@ -18,15 +18,21 @@ using testing_support::EmulatedMachine;
 
 class FakeHost : public ProgramHost {
  public:
+  explicit FakeHost(EmulatedMachine& machine) : machine_(machine) {}
+  vga::Vga& Vga() override { return machine_.vga; }
+  dos::Dos& Dos() override { return machine_.dos; }
   bool ApplyPaletteToTerminal(std::string*) override {
     ++applied;
     return true;
   }
-  int RunInteractive() override {
+  int RunInteractive(const ProgramRun&) override {
     ++interactive;
     return 0;
   }
   int applied = 0, interactive = 0;
+
+ private:
+  EmulatedMachine& machine_;
 };
 
 int32_t Report8088() { return platform::kCpu8088; }
@@ -52,18 +58,20 @@ class ProgramEntryTest : public ::testing::Test {
   }
   int Run(const std::vector<std::string>& args) {
     testing::internal::CaptureStderr();
-    const int code = RunProgram(args, host_);
+    run_ = ProgramRun{};
+    const int code = RunProgram(args, host_, run_);
     stderr_ = testing::internal::GetCapturedStderr();
     return code;
   }
   TRgb Colour(uint8_t k) {
     TRgb c;
-    GetColor(k, c);
+    GetColor(machine_.vga, k, c);
     return c;
   }
 
   EmulatedMachine machine_;
-  FakeHost host_;
+  FakeHost host_{machine_};
+  ProgramRun run_;
   std::vector<std::string> lines_;
   std::string stderr_;
 };
@@ -104,10 +112,10 @@ TEST_F(ProgramEntryTest, NoArgumentOrSeveralRunTheEditor) {
 TEST_F(ProgramEntryTest, OneArgumentAppliesTheFileWithItsExtensionForced) {
   machine_.c.Write("GRAY.PAL", Palette(1));
   for (const char* arg : {"GRAY", "GRAY.TXT", "gray.pal"}) {
-    SetColor(0, {0, 0, 0});
+    SetColor(machine_.vga, 0, {0, 0, 0});
     host_.applied = 0;
     EXPECT_EQ(Run({arg}), 0) << arg << ": " << stderr_;
-    EXPECT_EQ(PaletteFileName.substr(0, 5), std::string(arg).substr(0, 4) + ".") << arg;
+    EXPECT_EQ(run_.PaletteFileName.substr(0, 5), std::string(arg).substr(0, 4) + ".") << arg;
     EXPECT_EQ(Colour(0), (TRgb{1, 2, 3})) << arg;
     EXPECT_EQ(Colour(15), (TRgb{46, 47, 48})) << arg;
     EXPECT_EQ(host_.applied, 1) << arg;
@@ -119,7 +127,7 @@ TEST_F(ProgramEntryTest, TheArgumentsFolderStaysInTheName) {
   machine_.c.MakeDir("WORK");
   ASSERT_EQ(machine_.dos.ChangeDirectory("\\WORK"), dos::errNone);
   EXPECT_EQ(Run({"..\\GRAY"}), 0) << stderr_;
-  EXPECT_EQ(PaletteFileName, "..\\GRAY.PAL");
+  EXPECT_EQ(run_.PaletteFileName, "..\\GRAY.PAL");
   EXPECT_EQ(Colour(0), (TRgb{5, 6, 7}));
 }
 
@@ -142,7 +150,7 @@ TEST_F(ProgramEntryTest, AFileThatCannotBeLoadedChangesNothingAndSaysWhy) {
 TEST_F(ProgramEntryTest, HelpAndVersionAnswerWithoutLookingForAFile) {
   for (const char* flag : {"--help", "-h", "--version"}) {
     testing::internal::CaptureStdout();
-    EXPECT_EQ(RunProgram({flag}, host_), 0) << flag;
+    EXPECT_EQ(RunProgram({flag}, host_, run_), 0) << flag;
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("kelvaro"), std::string::npos) << flag;
   }
@@ -152,11 +160,11 @@ TEST_F(ProgramEntryTest, HelpAndVersionAnswerWithoutLookingForAFile) {
 
 TEST_F(ProgramEntryTest, StartDirectoryIsTheDefaultDrivesCurrentDirectory) {
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(StartDirectory, "C:\\");
+  EXPECT_EQ(run_.StartDirectory, "C:\\");
   machine_.c.MakeDir("WORK");
   ASSERT_EQ(machine_.dos.ChangeDirectory("\\WORK"), dos::errNone);
   EXPECT_EQ(Run({}), 0);
-  EXPECT_EQ(StartDirectory, "C:\\WORK");
+  EXPECT_EQ(run_.StartDirectory, "C:\\WORK");
 }
 
 }  // namespace
@@ -193,7 +201,7 @@ TEST_F(ProgramEntryTest, AnArgumentReachesTheFileItNamesOrIsRefusedWithTheReason
       {c + "/themes", 2, 0, c + "/themes.PAL: not found"},
   };
   for (const auto& k : cases) {
-    SetColor(0, {63, 63, 63});
+    SetColor(machine_.vga, 0, {63, 63, 63});
     const int writes = machine_.vga.DacWriteCount();
     host_.applied = 0;
     EXPECT_EQ(Run({k.argument}), k.code) << k.argument << ": " << stderr_;
@@ -247,7 +255,7 @@ TEST_F(ProgramEntryTest, AWrongOptionIsAUsageErrorNeverTheEditor) {
 
 TEST_F(ProgramEntryTest, TheUsageListsEveryOptionCommand) {
   testing::internal::CaptureStdout();
-  EXPECT_EQ(RunProgram({"--help"}, host_), 0);
+  EXPECT_EQ(RunProgram({"--help"}, host_, run_), 0);
   const std::string usage = testing::internal::GetCapturedStdout();
   for (const OptionCommand& command : OptionCommands())
     EXPECT_NE(usage.find(std::string(command.name) + " "), std::string::npos) << command.name;

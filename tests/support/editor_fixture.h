@@ -1,12 +1,15 @@
 // The editor on an emulated machine and a headless 80 x 25 terminal, built
-// as the interactive run builds it.
+// as the interactive run builds it: a fresh palette state and application
+// for each test.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "editor/palette_dialog.h"
-#include "editor/select_color.h"
 #include "framework/program.h"
 #include "palette/palette.h"
+#include "palette/palette_state.h"
 #include "shell/palette_app.h"
 #include "support/dac_writes.h"
 #include "support/emulated_machine.h"
@@ -20,27 +23,31 @@ class EditorFixture : public ::testing::Test {
 
   void SetUp() override {
     InstallTerminal(&terminal);
-    CurrentColor = 1;
-    ReadPalette(StartPalette);
-    ReadPalette(WorkPalette);
-    PaletteApp.emplace();
-    dialog = ColorGrid->owner;
+    ReadPalette(machine.vga, palette.StartPalette);
+    ReadPalette(machine.vga, palette.WorkPalette);
+    StartApp();
     RecordDacWrites(machine.vga, writes);
   }
   void TearDown() override {
-    PaletteApp.reset();
+    app.reset();
     InstallTerminal(nullptr);
+  }
+
+  // A new application over the same palette state, as a second run would build it.
+  void StartApp() {
+    app.emplace(palette);
+    dialog = app->PaletteDialog;
   }
 
   // Runs the application's loop over what the script holds, and over what
   // the handlers queued, without waiting for more.
   void Pump() {
-    TPaletteApp& app = *PaletteApp;
-    while (!terminal.ScriptEmpty() || app.HasPendingEvents()) {
+    TPaletteApp& a = *app;
+    while (!terminal.ScriptEmpty() || a.HasPendingEvents()) {
       TEvent e;
-      app.GetEvent(e);
-      app.HandleEvent(e);
-      if (e.what != evNothing) app.EventError(e);
+      a.GetEvent(e);
+      a.HandleEvent(e);
+      if (e.what != evNothing) a.EventError(e);
       if (TView::InputClosed) break;
     }
   }
@@ -52,7 +59,7 @@ class EditorFixture : public ::testing::Test {
     TEvent e;
     e.what = evCommand;
     e.message.command = command;
-    PaletteApp->PutEvent(e);
+    app->PutEvent(e);
     Pump();
   }
   // A dialog-relative cell on the screen (the dialog's origin is in desktop coordinates).
@@ -68,13 +75,16 @@ class EditorFixture : public ::testing::Test {
   }
   TRgb Colour(uint8_t k) const {
     TRgb c;
-    GetColor(k, c);
+    GetColor(machine.vga, k, c);
     return c;
   }
+  void SetColour(uint8_t k, TRgb c) { SetColor(machine.vga, k, c); }
 
   EmulatedMachine machine;
   term::HeadlessTerminal terminal;
-  TGroup* dialog = nullptr;
+  TPaletteState palette{machine.vga, machine.dos};
+  std::optional<TPaletteApp> app;
+  TPaletteDialog* dialog = nullptr;
   std::vector<DacWrite> writes;
 };
 

@@ -1,5 +1,6 @@
 // An emulated machine for one test: a standard VGA and DOS drives over
-// temporary folders, installed the way main installs the real ones.
+// temporary folders, handed to what the test builds the way main hands the
+// real ones.
 #pragma once
 #include <stdexcept>
 #include <string>
@@ -17,13 +18,9 @@ class EmulatedMachine {
     std::string error;
     if (!dos.Configure("C=" + c.Str(), c.Str(), &error))
       throw std::runtime_error("DOS set-up failed: " + error);
-    vga::InstallVga(&vga);
     dos::InstallDos(&dos);
   }
-  ~EmulatedMachine() {
-    vga::InstallVga(nullptr);
-    dos::InstallDos(nullptr);
-  }
+  ~EmulatedMachine() { dos::InstallDos(nullptr); }
   EmulatedMachine(const EmulatedMachine&) = delete;
   EmulatedMachine& operator=(const EmulatedMachine&) = delete;
 
