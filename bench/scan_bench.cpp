@@ -38,14 +38,13 @@ class Folders {
     Fill("small", kSmallFiles, kSmallDirs);
     std::string error;
     if (!dos_.Configure("C=" + root_, root_, &error)) throw std::runtime_error("DOS set-up failed: " + error);
-    dos::InstallDos(&dos_);
   }
   ~Folders() {
-    dos::InstallDos(nullptr);
     std::error_code ignored;
     std::filesystem::remove_all(root_, ignored);
   }
   std::string HostPath(const char* folder) const { return root_ + "/" + folder; }
+  dos::Dos& Dos() { return dos_; }
 
  private:
   void Fill(const char* folder, int files, int dirs) {
@@ -71,14 +70,13 @@ class Folders {
   dos::Dos dos_;
 };
 
-const Folders& TheFolders() {
-  static const Folders folders;
+Folders& TheFolders() {
+  static Folders folders;
   return folders;
 }
 
 void BM_ScanDirectory(benchmark::State& state) {
-  TheFolders();
-  TFileListBox list(TRect(0, 0, 31, 8), nullptr);
+  TFileListBox list(TheFolders().Dos(), TRect(0, 0, 31, 8), nullptr);
   for (auto _ : state) {
     list.ScanDirectory("C:\\BIG\\*.PAL");
     if (list.range != kBigFiles + kBigDirs + 1) state.SkipWithError("the list is not complete");
@@ -130,7 +128,7 @@ bool ReaddirStatOnce(const std::string& folder) {
 // ratio of their medians.
 void BM_ScanAgainstReaddirStat(benchmark::State& state) {
   const std::string folder = TheFolders().HostPath("big");
-  TFileListBox list(TRect(0, 0, 31, 8), nullptr);
+  TFileListBox list(TheFolders().Dos(), TRect(0, 0, 31, 8), nullptr);
   std::vector<double> scans, floors;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
@@ -158,8 +156,7 @@ BENCHMARK(BM_ScanAgainstReaddirStat)->UseManualTime()->Unit(benchmark::kMillisec
 // The first letter of a new search, from the top of the list: M lies in the
 // middle of the files, so the focus moves there.
 void TypeAheadKey(benchmark::State& state, const char* folder, int entries) {
-  TheFolders();
-  TFileListBox list(TRect(0, 0, 31, 8), nullptr);
+  TFileListBox list(TheFolders().Dos(), TRect(0, 0, 31, 8), nullptr);
   list.ScanDirectory(std::string("C:\\") + folder + "\\*.PAL");
   if (list.range != entries) {
     state.SkipWithError("the list is not complete");

@@ -64,15 +64,13 @@ void BM_BuildTree(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  dos::InstallDos(&dos);
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(dos, TRect(0, 0, 29, 10), nullptr);
   for (auto _ : state) {
     if (!box.BuildTree("C:\\BIG")) state.SkipWithError("out of memory");
     // Drives, the root, BIG and its subdirectories.
     if (box.EntryCount() != kSubdirectories + 3) state.SkipWithError("subdirectories missing");
     benchmark::ClobberMemory();
   }
-  dos::InstallDos(nullptr);
   state.SetItemsProcessed(state.iterations() * kSubdirectories);
 }
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMicrosecond);
@@ -148,8 +146,7 @@ void BM_TreeAgainstReaddirStat(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  dos::InstallDos(&dos);
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(dos, TRect(0, 0, 29, 10), nullptr);
   std::vector<double> trees, floors;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
@@ -172,7 +169,6 @@ void BM_TreeAgainstReaddirStat(benchmark::State& state) {
     floors.push_back(std::chrono::duration<double>(looped - treed).count());
     state.SetIterationTime(trees.back());
   }
-  dos::InstallDos(nullptr);
   if (trees.empty()) return;
   std::sort(trees.begin(), trees.end());
   std::sort(floors.begin(), floors.end());

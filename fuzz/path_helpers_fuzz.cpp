@@ -43,13 +43,14 @@ testing_support::EmulatedMachine& Machine() {
 bool IsBlank(char c) { return c == ' '; }
 
 void CheckExpanded(const std::string& path) {
-  const std::string full = ExpandPath(path);
+  dos::Dos& dos = Machine().dos;
+  const std::string full = ExpandPath(dos, path);
   FUZZ_CHECK(full.size() >= 3 && full.size() <= dos::kMaxPath);
   FUZZ_CHECK(full[0] >= 'A' && full[0] <= 'Z' && full[1] == ':' && full[2] == '\\');
   FUZZ_CHECK(full.find('/') == std::string::npos);
   // An uncut full path names itself. (A cut one may end in a piece of a
   // name that reads as "." or "..".)
-  if (full.size() < dos::kMaxPath) FUZZ_CHECK(ExpandPath(full) == full);
+  if (full.size() < dos::kMaxPath) FUZZ_CHECK(ExpandPath(dos, full) == full);
 }
 
 void CheckSplit(const std::string& path) {
@@ -98,10 +99,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckSplit(path);
   CheckTextHelpers(path);
   // These ask the DOS layer about the text; no answer may crash it.
-  IsLegalFileName(path);
-  IsValidDirectory(path);
-  IsDirectoryEntry(path);
-  const std::string current = CurrentDirectory();
+  IsLegalFileName(machine.dos, path);
+  IsValidDirectory(machine.dos, path);
+  IsDirectoryEntry(machine.dos, path);
+  const std::string current = CurrentDirectory(machine.dos);
   FUZZ_CHECK(current.size() >= 3 && current.back() == '\\');
   FUZZ_CHECK(machine.dos.GetDefaultDrive() == 2);
 

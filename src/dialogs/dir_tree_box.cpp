@@ -97,14 +97,14 @@ class LineAppender {
 
 // "Drives" is in place. Each drive's line is written when the next drive
 // is found, since only then is it known whether it is the last one.
-void AppendDriveList(LineAppender& lines, uint16_t& marked) {
-  const int defaultDrive = dos::TheDos().GetDefaultDrive();
+void AppendDriveList(dos::Dos& dos, LineAppender& lines, uint16_t& marked) {
+  const int defaultDrive = dos.GetDefaultDrive();
   bool first = true;
   char previous = 0;
   marked = 0;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     // A: and B: are listed untested: asking for a floppy could keep the user waiting.
-    const bool present = letter == 'A' || letter == 'B' || DriveExists(letter);
+    const bool present = letter == 'A' || letter == 'B' || DriveExists(dos, letter);
     if (!present) continue;
     if (previous != 0) {
       lines.Connected("", first ? Connector::FirstChild : Connector::MiddleChild,
@@ -120,7 +120,7 @@ void AppendDriveList(LineAppender& lines, uint16_t& marked) {
 
 // "Drives" is in place: the root, each directory of the path one level
 // deeper, then the subdirectories of the last one as DOS reports them.
-void AppendDirectoryTree(LineAppender& lines, const std::string& shownDir, uint16_t& marked) {
+void AppendDirectoryTree(dos::Dos& d, LineAppender& lines, const std::string& shownDir, uint16_t& marked) {
   std::string indent(kIndentStep);
   std::string prefix = shownDir.substr(0, 3);
   lines.Connected("", Connector::Path, prefix, prefix);
@@ -147,7 +147,6 @@ void AppendDirectoryTree(LineAppender& lines, const std::string& shownDir, uint1
 
   // Mask 10h: plain files come too and are skipped; hidden and system
   // directories never come.
-  dos::Dos& d = dos::TheDos();
   dos::SearchRec rec;
   bool first = true;
   for (dos::Error e = d.FindFirst(prefix + "*.*", dos::faDirectory, rec);
@@ -162,8 +161,8 @@ void AppendDirectoryTree(LineAppender& lines, const std::string& shownDir, uint1
 
 }  // namespace
 
-TDirTreeBox::TDirTreeBox(const TRect& bounds, TScrollBar* aScrollBar)
-    : TListBox(bounds, 1, aScrollBar) {}
+TDirTreeBox::TDirTreeBox(dos::Dos& aDos, const TRect& bounds, TScrollBar* aScrollBar)
+    : TListBox(bounds, 1, aScrollBar), Dos(aDos) {}
 
 bool TDirTreeBox::BuildTree(const std::string& dir) {
   ShownDir = Cut(dir, kMaxDirPart);
@@ -176,9 +175,9 @@ bool TDirTreeBox::BuildTree(const std::string& dir) {
   LineAppender lines(*list);
   lines.Plain(DrivesText, DrivesText);
   if (ShownDir == DrivesText)
-    AppendDriveList(lines, MarkedIndex);
+    AppendDriveList(Dos, lines, MarkedIndex);
   else
-    AppendDirectoryTree(lines, ShownDir, MarkedIndex);
+    AppendDirectoryTree(Dos, lines, ShownDir, MarkedIndex);
   NewList(list);
   FocusItem(MarkedIndex);
   return lines.Complete();

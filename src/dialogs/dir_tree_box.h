@@ -11,6 +11,7 @@
 
 #include "dialogs/dir_tree_entry.h"
 #include "framework/list_box.h"
+#include "platform/dos.h"
 
 constexpr uint16_t cmChdir = 35;
 
@@ -19,8 +20,9 @@ inline constexpr std::string_view DrivesText = "Drives";
 
 class TDirTreeBox : public TListBox {
  public:
-  // One column with the given vertical scroll bar; no entries yet.
-  TDirTreeBox(const TRect& bounds, TScrollBar* aScrollBar);
+  // One column with the given vertical scroll bar; no entries yet. The
+  // tree and the drives are those of aDos.
+  TDirTreeBox(dos::Dos& aDos, const TRect& bounds, TScrollBar* aScrollBar);
 
   // A double click becomes the command cmChdir; the rest is the list box's.
   void HandleEvent(TEvent& event) override;
@@ -41,6 +43,7 @@ class TDirTreeBox : public TListBox {
   const TDirTreeEntry* Entry(int index) const;
   int EntryCount() const;
 
+  dos::Dos& Dos;
   // What the list was last built for; empty before the first build.
   std::string ShownDir;
   // The entry of the directory the list was built for; in the drive list

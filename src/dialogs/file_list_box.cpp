@@ -11,8 +11,6 @@
 #include "platform/keyboard_flags.h"
 #include "terminal/ascii_case.h"
 
-TFileEntry FileSearchKey;
-
 namespace {
 
 constexpr uint8_t kAnyEntryMask = 0x3F;  // read-only, hidden, system, label, directory, archive
@@ -29,8 +27,8 @@ void CopyFound(const dos::SearchRec& found, TFileEntry& entry) {
 
 }  // namespace
 
-TFileListBox::TFileListBox(const TRect& bounds, TScrollBar* aScrollBar)
-    : TTypeAheadListBox(bounds, 2, aScrollBar) {}
+TFileListBox::TFileListBox(dos::Dos& aDos, const TRect& bounds, TScrollBar* aScrollBar)
+    : TTypeAheadListBox(bounds, 2, aScrollBar), Dos(aDos) {}
 
 TFileListBox::~TFileListBox() = default;
 
@@ -163,15 +161,14 @@ bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
 }  // namespace
 
 void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
-  const std::string path = ExpandPath(wildcardPath.substr(0, dos::kMaxPath));
+  const std::string path = ExpandPath(Dos, wildcardPath.substr(0, dos::kMaxPath));
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
 
-  dos::Dos& dos = dos::TheDos();
   const std::string pattern = path.compare(0, dir.size(), dir) == 0 ? path.substr(dir.size()) : std::string();
   const bool oneSearch = path.compare(0, dir.size(), dir) == 0 && dos::HasWildcards(pattern) &&
                          pattern.find_first_of("\\/:") == std::string::npos;
-  const FolderScan scan = oneSearch ? ScanOnce(dos, dir, pattern) : ScanBySearches(dos, path, dir);
+  const FolderScan scan = oneSearch ? ScanOnce(Dos, dir, pattern) : ScanBySearches(Dos, path, dir);
 
   auto* list = new TFileEntryList;
   bool allocationFailed = !InsertAll(*list, scan.files) || !InsertAll(*list, scan.directories);

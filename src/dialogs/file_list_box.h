@@ -8,17 +8,15 @@
 
 #include "dialogs/file_entry.h"
 #include "dialogs/type_ahead_list_box.h"
+#include "platform/dos.h"
 
 // The broadcast that announces the focused entry; the info pointer is the TFileEntry.
 constexpr uint16_t cmEntryFocused = 806;
 
-// The one search key of the program's file lists; only its Attributes and
-// Name are set and compared.
-extern TFileEntry FileSearchKey;
-
 class TFileListBox : public TTypeAheadListBox {
  public:
-  TFileListBox(const TRect& bounds, TScrollBar* aScrollBar);
+  // Lists the directories of aDos.
+  TFileListBox(dos::Dos& aDos, const TRect& bounds, TScrollBar* aScrollBar);
   ~TFileListBox() override;
 
   // Not part of the dialog's data record.
@@ -43,4 +41,8 @@ class TFileListBox : public TTypeAheadListBox {
   std::string EntryText(int item) const;
   TFileEntryList* FileList() const;
   TFileEntry* Entry(int item) const;  // nullptr outside the list
+
+  dos::Dos& Dos;
+  // What MakeSearchKey returns; only its Attributes and Name are set and compared.
+  TFileEntry FileSearchKey;
 };

@@ -34,9 +34,9 @@ void TFileNameInput::HandleEvent(TEvent& event) {
   DrawView();
 }
 
-TFileNameDialog::TFileNameDialog(const std::string& pattern, const std::string& title,
+TFileNameDialog::TFileNameDialog(dos::Dos& aDos, const std::string& pattern, const std::string& title,
                                  const std::string& inputLabel, uint16_t aOptions, uint16_t historyId)
-    : TDialog(TRect(15, 1, 64, 20), title) {
+    : TDialog(TRect(15, 1, 64, 20), title), Dos(aDos) {
   options |= ofCentered;
   Pattern = Cut(pattern, dos::kMaxPath);
 
@@ -47,7 +47,7 @@ TFileNameDialog::TFileNameDialog(const std::string& pattern, const std::string& 
   Insert(new THistory(TRect(31, 3, 34, 4), NameInput, historyId));
   auto* bar = new TScrollBar(TRect(3, 14, 34, 15));
   Insert(bar);
-  FileListBox = new TFileListBox(TRect(3, 6, 34, 14), bar);
+  FileListBox = new TFileListBox(Dos, TRect(3, 6, 34, 14), bar);
   Insert(FileListBox);
   Insert(new TLabel(TRect(2, 5, 8, 6), "~F~iles", FileListBox));
 
@@ -87,7 +87,7 @@ TFileNameDialog::~TFileNameDialog() = default;
 
 void TFileNameDialog::ReadCurrentDirectory() {
   FileListBox->ScanDirectory(Pattern);
-  Folder = CurrentDirectory();
+  Folder = CurrentDirectory(Dos);
 }
 
 void TFileNameDialog::HandleEvent(TEvent& event) {
@@ -106,13 +106,13 @@ void TFileNameDialog::HandleEvent(TEvent& event) {
 
 std::string TFileNameDialog::ComposeFileName() {
   std::string s = NameInput->Data();
-  s = IsRelativeName(s) ? ExpandPath(Folder + s) : ExpandPath(s);
+  s = IsRelativeName(s) ? ExpandPath(Dos, Folder + s) : ExpandPath(Dos, s);
   s = Cut(s, dos::kMaxPath);
 
   std::string path, name, ext;
   SplitPath(s, path, name, ext);
   if (!name.empty() && !ext.empty()) return s;
-  if (IsDirectoryEntry(s)) return s;
+  if (IsDirectoryEntry(Dos, s)) return s;
 
   std::string patternDir, patternName, patternExt;
   SplitPath(Pattern, patternDir, patternName, patternExt);
@@ -128,7 +128,7 @@ std::string TFileNameDialog::ComposeFileName() {
 }
 
 bool TFileNameDialog::ConfirmDirectory(const std::string& path) {
-  if (IsValidDirectory(path)) return true;
+  if (IsValidDirectory(Dos, path)) return true;
   MessageBox("Invalid drive or directory.", mfError | mfOKButton);
   NameInput->Select();
   return false;
@@ -151,14 +151,14 @@ bool TFileNameDialog::Valid(uint16_t command) {
     FileListBox->ScanDirectory(Folder + Pattern);
     return false;
   }
-  if (IsDirectoryEntry(fileName)) {
+  if (IsDirectoryEntry(Dos, fileName)) {
     if (!ConfirmDirectory(fileName)) return false;
     Folder = fileName + "\\";
     if (command != cmFilePreset) FileListBox->Select();
     FileListBox->ScanDirectory(Folder + Pattern);
     return false;
   }
-  if (IsLegalFileName(fileName)) return true;
+  if (IsLegalFileName(Dos, fileName)) return true;
   MessageBox("Invalid file name.", mfError | mfOKButton);
   return false;
 }

@@ -40,8 +40,9 @@ class TFileNameInput : public TInputLine {
 
 class TFileNameDialog : public TDialog {
  public:
-  TFileNameDialog(const std::string& pattern, const std::string& title, const std::string& inputLabel,
-                  uint16_t aOptions, uint16_t historyId);
+  // Lists and checks names on aDos.
+  TFileNameDialog(dos::Dos& aDos, const std::string& pattern, const std::string& title,
+                  const std::string& inputLabel, uint16_t aOptions, uint16_t historyId);
   ~TFileNameDialog() override;
 
   // OK, Open, Replace and Clear end the modal run (if Valid agrees).
@@ -65,6 +66,7 @@ class TFileNameDialog : public TDialog {
   // the focus goes back to the name input.
   bool ConfirmDirectory(const std::string& path);
 
+  dos::Dos& Dos;
   TFileNameInput* NameInput = nullptr;
   TFileListBox* FileListBox = nullptr;
   std::string Pattern;  // wildcard part of the listing, "*.PAL"

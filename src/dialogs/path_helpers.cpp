@@ -48,16 +48,15 @@ void AddComponents(const std::string& text, std::size_t pos, std::vector<std::st
 }
 
 // The first directory search for pattern found an entry with the directory bit.
-bool FindsDirectoryFirst(const std::string& pattern) {
+bool FindsDirectoryFirst(dos::Dos& dos, const std::string& pattern) {
   dos::SearchRec rec;
-  if (dos::TheDos().FindFirst(pattern, dos::faDirectory, rec) != dos::errNone) return false;
+  if (dos.FindFirst(pattern, dos::faDirectory, rec) != dos::errNone) return false;
   return (rec.attr & dos::faDirectory) != 0;
 }
 
 }  // namespace
 
-bool DriveExists(char letter) {
-  dos::Dos& d = dos::TheDos();
+bool DriveExists(dos::Dos& d, char letter) {
   const int remembered = d.GetDefaultDrive();
   const int wanted = letter - 'A';
   d.SelectDrive(wanted);
@@ -67,25 +66,24 @@ bool DriveExists(char letter) {
   return true;
 }
 
-bool IsValidDirectory(const std::string& path) {
-  std::string expanded = ExpandPath(path);
+bool IsValidDirectory(dos::Dos& dos, const std::string& path) {
+  std::string expanded = ExpandPath(dos, path);
   // A root cannot be searched for; whether DOS has the drive is the answer.
-  if (expanded.size() <= 3) return DriveExists(expanded[0]);
+  if (expanded.size() <= 3) return DriveExists(dos, expanded[0]);
   if (expanded.back() == '\\') expanded.pop_back();
-  return FindsDirectoryFirst(expanded);
+  return FindsDirectoryFirst(dos, expanded);
 }
 
-bool IsDirectoryEntry(const std::string& path) { return FindsDirectoryFirst(path); }
+bool IsDirectoryEntry(dos::Dos& dos, const std::string& path) { return FindsDirectoryFirst(dos, path); }
 
-bool IsLegalFileName(const std::string& path) {
+bool IsLegalFileName(dos::Dos& dos, const std::string& path) {
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
-  if (!dir.empty() && !IsValidDirectory(dir)) return false;
+  if (!dir.empty() && !IsValidDirectory(dos, dir)) return false;
   return !HoldsForbiddenChar(name) && !HoldsForbiddenChar(dir);
 }
 
-std::string CurrentDirectory() {
-  dos::Dos& d = dos::TheDos();
+std::string CurrentDirectory(dos::Dos& d) {
   std::string result{DriveLetter(d.GetDefaultDrive()), ':', '\\'};
   std::string fromRoot;
   // The default drive is always one DOS has; should it refuse all the same,
@@ -116,8 +114,7 @@ std::string StripWildcards(const std::string& text) {
   return result;
 }
 
-std::string ExpandPath(const std::string& path) {
-  dos::Dos& d = dos::TheDos();
+std::string ExpandPath(dos::Dos& d, const std::string& path) {
   int drive = d.GetDefaultDrive();
   std::size_t pos = 0;
   if (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0])) {

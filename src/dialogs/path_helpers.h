@@ -1,6 +1,6 @@
 // Questions the file and directory dialogs ask about DOS path texts before
 // they accept what the user typed or picked. Plain functions without state;
-// the ones that touch the disk go through the DOS layer (dos::TheDos()).
+// the ones that touch the disk ask the DOS they are handed.
 // DOS errors (no match, invalid drive, path not found) make a Boolean false.
 //
 // Separators: the dialogs produce backslashes, but the DOS layer also takes
@@ -25,27 +25,27 @@ inline constexpr std::string_view ForbiddenNameChars = ";,=+<>|\"[] ";
 // True when DOS accepts the letter (upper case, A to Z) as the default
 // drive. Selects it for a moment and always restores the default drive; no
 // disk is read, so a drive without a disk counts as existing.
-bool DriveExists(char letter);
+bool DriveExists(dos::Dos& dos, char letter);
 
 // True when the path, in any form, names an existing directory or a drive
 // root DOS has. A trailing backslash makes no difference.
-bool IsValidDirectory(const std::string& path);
+bool IsValidDirectory(dos::Dos& dos, const std::string& path);
 
 // True when the first entry a directory search finds for the path, taken
 // exactly as passed, is a directory. A drive root or a path ending in a
 // backslash finds nothing; a pattern counts when its first match does.
-bool IsDirectoryEntry(const std::string& path);
+bool IsDirectoryEntry(dos::Dos& dos, const std::string& path);
 
 // True when the path's directory part (if any) is a valid directory and
 // neither it nor the name part holds a forbidden character. The extension
 // is not examined, and the file need not exist.
-bool IsLegalFileName(const std::string& path);
+bool IsLegalFileName(dos::Dos& dos, const std::string& path);
 
 // The current directory of the default drive as a full path ending in a
 // backslash: "C:\" at the root, "C:\PAL\" below it. DOS's answer is at most
 // 67 characters; the backslash after it is kept even then, because a folder
 // text that lost it would name another entry once a file name is appended.
-std::string CurrentDirectory();
+std::string CurrentDirectory(dos::Dos& dos);
 
 // Trims the blanks from text (cut to 79), then tells whether it is relative:
 // empty, or neither starting with a separator nor having a colon second.
@@ -62,7 +62,7 @@ std::string StripWildcards(const std::string& text);
 // DOS refuses the drive), letters upper case, "." removed, ".." taking away
 // the component before it but never the root, a trailing separator kept as
 // a backslash, a bare "X:" the drive's current directory. Cut to 79.
-std::string ExpandPath(const std::string& path);
+std::string ExpandPath(dos::Dos& dos, const std::string& path);
 
 // Takes the path apart: dir up to and including the last separator or colon
 // (cut to 67), name up to the first dot after it (cut to 8), ext the rest

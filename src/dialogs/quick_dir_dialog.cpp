@@ -28,9 +28,8 @@ bool IsDriveLetter(char c) { return c >= 'A' && c <= 'Z'; }
 // Makes the path's drive the default drive and the path its current
 // directory. When DOS refuses the directory, the default drive goes back
 // to the one from before, so a failed attempt leaves nothing changed.
-bool ChangeDriveAndDirectory(const std::string& path) {
+bool ChangeDriveAndDirectory(dos::Dos& d, const std::string& path) {
   if (path.empty() || !IsDriveLetter(path[0])) return false;
-  dos::Dos& d = dos::TheDos();
   const int before = d.GetDefaultDrive();
   const int drive = path[0] - 'A';
   d.SelectDrive(drive);
@@ -43,8 +42,8 @@ bool ChangeDriveAndDirectory(const std::string& path) {
 
 }  // namespace
 
-TQuickDirDialog::TQuickDirDialog(uint16_t aOptions, uint16_t historyId)
-    : TDialog(TRect(16, 2, 64, 20), "Quick Directory Change") {
+TQuickDirDialog::TQuickDirDialog(dos::Dos& aDos, uint16_t aOptions, uint16_t historyId)
+    : TDialog(TRect(16, 2, 64, 20), "Quick Directory Change"), Dos(aDos) {
   options |= ofCentered;
 
   PathInput = new TInputLine(TRect(3, 3, 30, 4), kMaxPathInput);
@@ -56,7 +55,7 @@ TQuickDirDialog::TQuickDirDialog(uint16_t aOptions, uint16_t historyId)
 
   auto* treeBar = new TScrollBar(TRect(32, 6, 33, 16));
   Insert(treeBar);
-  TreeBox = new TDirTreeBox(TRect(3, 6, 32, 16), treeBar);
+  TreeBox = new TDirTreeBox(Dos, TRect(3, 6, 32, 16), treeBar);
   Insert(TreeBox);
   Insert(new TLabel(TRect(2, 5, 17, 6), "Directory ~T~ree", TreeBox));
 
@@ -78,7 +77,7 @@ void TQuickDirDialog::GetData(void*) {}
 void TQuickDirDialog::SetData(const void*) {}
 
 void TQuickDirDialog::FillFromCurrentDir() {
-  std::string text = CurrentDirectory();
+  std::string text = CurrentDirectory(Dos);
   TreeBox->BuildTree(text);
   DropClosingBackslash(text);
   PathInput->SetText(text);
@@ -92,14 +91,14 @@ void TQuickDirDialog::HandleEvent(TEvent& event) {
   std::string text;
   switch (event.message.command) {
     case cmRevertDir:
-      text = Cut(CurrentDirectory(), kMaxDirPart);
+      text = Cut(CurrentDirectory(Dos), kMaxDirPart);
       break;
     case cmChdir: {
       const TDirTreeEntry* entry = TreeBox->Entry(TreeBox->focused);
       if (!entry) return;
       const std::string& path = entry->DirPath;
       const bool reachable =
-          path == DrivesText || (!path.empty() && IsDriveLetter(path[0]) && DriveExists(path[0]));
+          path == DrivesText || (!path.empty() && IsDriveLetter(path[0]) && DriveExists(Dos, path[0]));
       // A drive DOS refuses: the command stays unhandled, without a word.
       if (!reachable) return;
       text = Cut(path, kMaxDirPart);
@@ -128,9 +127,9 @@ void TQuickDirDialog::HandleEvent(TEvent& event) {
 
 bool TQuickDirDialog::Valid(uint16_t command) {
   if (command != cmOK) return true;
-  std::string path = Cut(ExpandPath(PathInput->Data()), dos::kMaxPath);
+  std::string path = Cut(ExpandPath(Dos, PathInput->Data()), dos::kMaxPath);
   DropClosingBackslash(path);
-  if (ChangeDriveAndDirectory(path)) return true;
+  if (ChangeDriveAndDirectory(Dos, path)) return true;
   MessageBox("Invalid directory.", mfError | mfOKButton);
   return false;
 }

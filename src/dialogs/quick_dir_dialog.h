@@ -9,6 +9,7 @@
 
 #include "dialogs/dir_tree_box.h"
 #include "framework/dialog.h"
+#include "platform/dos.h"
 
 class TButton;
 class TInputLine;
@@ -22,9 +23,9 @@ class TQuickDirDialog : public TDialog {
  public:
   static constexpr int kMaxPathInput = 68;
 
-  // The ten controls, filled from the current directory unless
+  // The ten controls, filled from aDos's current directory unless
   // qdNoInitialFill is given; the tree is the current control.
-  TQuickDirDialog(uint16_t aOptions, uint16_t historyId);
+  TQuickDirDialog(dos::Dos& aDos, uint16_t aOptions, uint16_t historyId);
 
   // The dialog exchanges no data with a record.
   uint16_t DataSize() override;
@@ -40,6 +41,7 @@ class TQuickDirDialog : public TDialog {
   // in the input line.
   void FillFromCurrentDir();
 
+  dos::Dos& Dos;
   TInputLine* PathInput = nullptr;
   TDirTreeBox* TreeBox = nullptr;
   TButton* OkayButton = nullptr;

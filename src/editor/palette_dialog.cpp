@@ -102,7 +102,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         ClearEvent(event);
         break;
       case cmNewDir:
-        ChangeDirectoryCommand();
+        ChangeDirectoryCommand(Palette.Dos);
         ClearEvent(event);
         break;
       default:

@@ -17,7 +17,7 @@ constexpr uint16_t kFileHistory = 0;
 }  // namespace
 
 void SavePaletteCommand(TPaletteState& state) {
-  auto* dialog = new TFileNameDialog("*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
+  auto* dialog = new TFileNameDialog(state.Dos, "*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
   const uint16_t command = TProgram::deskTop->ExecView(dialog);
   const std::string name = dialog->ComposeFileName();
   delete dialog;
@@ -35,7 +35,7 @@ void SavePaletteCommand(TPaletteState& state) {
 }
 
 void LoadPaletteCommand(TPaletteState& state, TColorBars& bars) {
-  auto* dialog = new TFileNameDialog("*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
+  auto* dialog = new TFileNameDialog(state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
   const uint16_t command = TProgram::deskTop->ExecView(dialog);
@@ -50,8 +50,8 @@ void LoadPaletteCommand(TPaletteState& state, TColorBars& bars) {
   bars.SetBarValues(state.WorkPalette[state.CurrentColor]);
 }
 
-void ChangeDirectoryCommand() {
-  auto* dialog = new TQuickDirDialog(0, kFileHistory);
+void ChangeDirectoryCommand(dos::Dos& dos) {
+  auto* dialog = new TQuickDirDialog(dos, 0, kFileHistory);
   TProgram::deskTop->ExecView(dialog);
   delete dialog;
 }

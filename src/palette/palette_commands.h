@@ -16,4 +16,4 @@ class TColorBars {
 
 void SavePaletteCommand(TPaletteState& state);
 void LoadPaletteCommand(TPaletteState& state, TColorBars& bars);
-void ChangeDirectoryCommand();
+void ChangeDirectoryCommand(dos::Dos& dos);

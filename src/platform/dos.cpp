@@ -379,26 +379,6 @@ Error Dos::ToHostPath(const std::string& path, std::string& hostPath) const {
   return errNone;
 }
 
-namespace {
-Dos* installed = nullptr;
-}  // namespace
-
-Dos& TheDos() {
-  if (installed) return *installed;
-  static Dos fallback;
-  static const bool configured = [] {
-    std::string error;
-    if (ConfigureFromEnvironment(fallback, &error)) return true;
-    // A malformed setting still leaves a usable machine: the default table.
-    char cwd[PATH_MAX];
-    return fallback.Configure("", getcwd(cwd, sizeof cwd) ? cwd : "", &error);
-  }();
-  (void)configured;
-  return fallback;
-}
-
-void InstallDos(Dos* dos) { installed = dos; }
-
 bool ConfigureFromEnvironment(Dos& dos, std::string* error) {
   const char* setting = std::getenv("KELVARO_DRIVES");
   char cwd[PATH_MAX];

@@ -209,11 +209,6 @@ class Dos {
   std::array<OpenFile, kMaxOpenFiles> files_{};
 };
 
-// The DOS the system talks to; main installs the real one, tests their own.
-// Without one installed, a default configured from the environment
-// (KELVARO_DRIVES and the working directory) is used.
-Dos& TheDos();
-void InstallDos(Dos* dos);
 // Configure from KELVARO_DRIVES and the process's working directory.
 [[nodiscard]] bool ConfigureFromEnvironment(Dos& dos, std::string* error);
 

@@ -21,7 +21,6 @@
 RealMachine::RealMachine() = default;
 
 RealMachine::~RealMachine() {
-  dos::InstallDos(nullptr);
   if (startupTerminal_ >= 0) close(startupTerminal_);
 }
 
@@ -32,7 +31,6 @@ bool RealMachine::Install() {
     std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
     return false;
   }
-  dos::InstallDos(&dos_);
   return true;
 }
 

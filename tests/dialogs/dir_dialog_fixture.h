@@ -32,12 +32,11 @@ inline std::ostream& operator<<(std::ostream& out, const Line& line) {
 class DosDrives {
  public:
   DosDrives() = default;
-  ~DosDrives() { dos::InstallDos(nullptr); }
   DosDrives(const DosDrives&) = delete;
   DosDrives& operator=(const DosDrives&) = delete;
 
   // Puts the letters (from "ABCDE") into the drive table over their folders
-  // and installs the DOS; the default drive and its directory are where
+  // and configures the DOS; the default drive and its directory are where
   // the host folder startHostDir lies.
   void Boot(const std::string& letters, const std::string& startHostDir) {
     std::string setting;
@@ -47,7 +46,6 @@ class DosDrives {
     }
     std::string error;
     ASSERT_TRUE(dos.Configure(setting, startHostDir, &error)) << error;
-    dos::InstallDos(&dos);
   }
 
   const testing_support::TempDir& Folder(char letter) const { return folders[letter - 'A']; }

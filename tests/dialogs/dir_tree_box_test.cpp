@@ -94,7 +94,7 @@ const TreeCase kTrees[] = {
 class DirTree : public ::testing::TestWithParam<TreeCase> {
  protected:
   dir_dialog_test::DosDrives drives;
-  TDirTreeBox box{TRect(0, 0, 29, 10), nullptr};
+  TDirTreeBox box{drives.dos, TRect(0, 0, 29, 10), nullptr};
 };
 
 TEST_P(DirTree, BuildsTheLinesAndFocusesTheMarkedEntry) {
@@ -155,7 +155,7 @@ const DriveCase kDriveLists[] = {
 class DriveList : public ::testing::TestWithParam<DriveCase> {
  protected:
   dir_dialog_test::DosDrives drives;
-  TDirTreeBox box{TRect(0, 0, 29, 10), nullptr};
+  TDirTreeBox box{drives.dos, TRect(0, 0, 29, 10), nullptr};
 };
 
 TEST_P(DriveList, ListsEveryDriveAndMarksTheDefaultOne) {
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(Drives, DriveList, ::testing::ValuesIn(kDriveLists),
 TEST(DirTreeBox, DrivesIsTheDriveListOnlyWhenSpelledExactly) {
   dir_dialog_test::DosDrives drives;
   drives.Boot("C", drives.Folder('C').Str());
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(drives.dos, TRect(0, 0, 29, 10), nullptr);
   box.BuildTree("DRIVES");
   // Read as a directory path: a root "DRI" and one level "VES".
   ASSERT_EQ(box.EntryCount(), 3);
@@ -199,7 +199,7 @@ TEST(DirTreeBox, ADirectoryOfTheFullLengthListsItsOwnSubdirectories) {
     if (ch == '/') ch = '\\';
   ASSERT_EQ(dosDeep.size(), 67u);
 
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(drives.dos, TRect(0, 0, 29, 10), nullptr);
   EXPECT_TRUE(box.BuildTree(dosDeep));
 
   ASSERT_EQ(box.EntryCount(), 11);  // Drives, the root, eight levels, SUB
@@ -213,7 +213,7 @@ TEST(DirTreeBox, EveryBuildReplacesTheWholeList) {
   dir_dialog_test::DosDrives drives;
   WorkLayout(drives.Folder('C'));
   drives.Boot("CD", drives.Folder('C').Str());
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(drives.dos, TRect(0, 0, 29, 10), nullptr);
   box.BuildTree("C:\\WORK");
   box.FocusItem(4);
   box.BuildTree("Drives");
@@ -230,7 +230,7 @@ TEST(DirTreeBox, OutOfMemoryEndsTheListEarlyButClosed) {
   dir_dialog_test::DosDrives drives;
   WorkLayout(drives.Folder('C'));
   drives.Boot("C", drives.Folder('C').Str());
-  TDirTreeBox box(TRect(0, 0, 29, 10), nullptr);
+  TDirTreeBox box(drives.dos, TRect(0, 0, 29, 10), nullptr);
   // The list and three entries: "Drives", the root and WORK.
   SetAllocationLimit(4);
   const bool complete = box.BuildTree("C:\\WORK");

@@ -86,7 +86,6 @@ class FileDialogTest : public ::testing::Test {
 
     std::string error;
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str() + ";E=" + e.Str(), c.Str(), &error)) << error;
-    dos::InstallDos(&dos);
     ASSERT_EQ(dos.ChangeDirectory("C:\\WORK"), dos::errNone);
 
     TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
@@ -105,15 +104,12 @@ class FileDialogTest : public ::testing::Test {
     ClearAllocationLimit();
     TProgram::keyShiftSink = nullptr;
     platform::SetBiosKeyboardFlags(0);
-    dos::InstallDos(nullptr);
   }
 
   // The dialogs of the save and load commands.
-  static TFileNameDialog* NewSaveDialog() {
-    return new TFileNameDialog("*.PAL", "Save to File", "~N~ame", foOkButton, 0);
-  }
-  static TFileNameDialog* NewLoadDialog() {
-    return new TFileNameDialog("*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
+  TFileNameDialog* NewSaveDialog() { return new TFileNameDialog(dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0); }
+  TFileNameDialog* NewLoadDialog() {
+    return new TFileNameDialog(dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
   }
 
   // Puts the dialog on the desktop (centred there), so screen places are known before it runs.

@@ -154,13 +154,12 @@ std::vector<std::string> Records(const TFileListBox* list) {
 
 // The list as the DOS searches give it one by one: the pattern's files, the
 // folder's directories (mask 10h), and ".." when it is the second entry.
-std::vector<std::string> BySearches(const std::string& pattern, const std::string& dir) {
+std::vector<std::string> BySearches(dos::Dos& dos, const std::string& pattern, const std::string& dir) {
   TFileEntryList list;
   dos::SearchRec found;
   auto add = [&list](const dos::SearchRec& r) {
     list.Insert(new TFileEntry{r.attr, r.time, static_cast<int32_t>(r.size), r.name});
   };
-  dos::Dos& dos = dos::TheDos();
   for (dos::Error e = dos.FindFirst(pattern, 0x3F, found); e == dos::errNone; e = dos.FindNext(found))
     if (!(found.attr & 0x10)) add(found);
   for (dos::Error e = dos.FindFirst(dir + "*.*", 0x10, found); e == dos::errNone; e = dos.FindNext(found))
@@ -195,8 +194,8 @@ TEST_F(FileListTest, TheListHoldsWhatTheSeparateSearchesReport) {
                               "C:\\WORK\\?????.PAL", "C:\\WORK\\PALETTE.PAL", "C:\\WORK\\solarized-dark.pal",
                               "C:\\WORK\\SUB\\*.PAL", "C:\\*.*"}) {
     list->ScanDirectory(pattern);
-    const std::string path = ExpandPath(pattern);
-    EXPECT_EQ(Records(list), BySearches(path, path.substr(0, path.rfind('\\') + 1))) << pattern;
+    const std::string path = ExpandPath(dos, pattern);
+    EXPECT_EQ(Records(list), BySearches(dos, path, path.substr(0, path.rfind('\\') + 1))) << pattern;
   }
 }
 

@@ -14,7 +14,7 @@ namespace {
 constexpr int kDriveC = 2;
 constexpr int kDriveD = 3;
 
-// Two drives over temporary folders, installed as the DOS the helpers use:
+// Two drives over temporary folders, the DOS the helpers are handed:
 // C: holds the folders PAL (with PAL\SUB and the file PAL\X.PAL) and
 // "my dir" (DOS shows it as an alias), D: the folder WORK. C: is the
 // default drive, at its root.
@@ -27,9 +27,7 @@ class PathHelpers : public ::testing::Test {
     d.MakeDir("work");
     std::string error;
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str(), c.Str(), &error)) << error;
-    dos::InstallDos(&dos);
   }
-  void TearDown() override { dos::InstallDos(nullptr); }
 
   void ChangeDirOrFail(const std::string& path) {
     ASSERT_EQ(dos.ChangeDirectory(path), dos::errNone) << path;
@@ -48,7 +46,7 @@ TEST_F(PathHelpers, DriveExistsAnswersForTheDriveTableAndKeepsTheDefaultDrive) {
   for (int defaultDrive : {kDriveC, kDriveD}) {
     dos.SelectDrive(defaultDrive);
     for (const auto& k : cases) {
-      EXPECT_EQ(DriveExists(k.letter), k.exists) << k.letter;
+      EXPECT_EQ(DriveExists(dos, k.letter), k.exists) << k.letter;
       EXPECT_EQ(dos.GetDefaultDrive(), defaultDrive) << "after " << k.letter;
     }
   }
@@ -57,7 +55,7 @@ TEST_F(PathHelpers, DriveExistsAnswersForTheDriveTableAndKeepsTheDefaultDrive) {
 TEST_F(PathHelpers, DriveExistsReadsNoDisk) {
   // A drive whose folder has gone is like a drive without a disk in it.
   std::filesystem::remove_all(d.Path());
-  EXPECT_TRUE(DriveExists('D'));
+  EXPECT_TRUE(DriveExists(dos, 'D'));
   EXPECT_EQ(dos.GetDefaultDrive(), kDriveC);
 }
 
@@ -78,7 +76,7 @@ TEST_F(PathHelpers, IsValidDirectoryTellsDirectoriesFromFilesAndMissingEntries) 
       {"C:\\NOPE\\", false},      {"C:\\PAL\\NOPE\\SUB", false},
       {"D:\\PAL", false},         {"Q:\\PAL", false},
   };
-  for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(k.path), k.valid) << k.path;
+  for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(dos, k.path), k.valid) << k.path;
 }
 
 TEST_F(PathHelpers, IsValidDirectoryOfADriveRootAsksOnlyWhetherTheDriveExists) {
@@ -92,8 +90,8 @@ TEST_F(PathHelpers, IsValidDirectoryOfADriveRootAsksOnlyWhetherTheDriveExists) {
       {"C:\\", true}, {"c:\\", true},  {"D:\\", true},        {"\\", true},
       {"..", true},   {"Q:\\", false}, {"Q:\\..\\.", false}, {"a:\\", false},
   };
-  for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(k.path), k.valid) << k.path;
-  EXPECT_FALSE(IsValidDirectory("D:\\WORK"));
+  for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(dos, k.path), k.valid) << k.path;
+  EXPECT_FALSE(IsValidDirectory(dos, "D:\\WORK"));
   EXPECT_EQ(dos.GetDefaultDrive(), kDriveC);
 }
 
@@ -116,7 +114,7 @@ TEST_F(PathHelpers, IsDirectoryEntrySearchesThePathExactlyAsPassed) {
       {"C:\\PAL\\*.PAL", false},  // X.PAL comes first
       {"C:\\PA?", true},
   };
-  for (const auto& k : cases) EXPECT_EQ(IsDirectoryEntry(k.path), k.directory) << k.path;
+  for (const auto& k : cases) EXPECT_EQ(IsDirectoryEntry(dos, k.path), k.directory) << k.path;
 }
 
 TEST_F(PathHelpers, IsLegalFileNameChecksTheDirectoryAndTheNameButNotTheExtension) {
@@ -137,8 +135,8 @@ TEST_F(PathHelpers, IsLegalFileNameChecksTheDirectoryAndTheNameButNotTheExtensio
       {"C:\\MYDIR~1\\A.PAL", true},
       {"C:\\MY DIR\\A.PAL", false},  // the directory exists, but holds a blank
   };
-  for (const auto& k : cases) EXPECT_EQ(IsLegalFileName(k.path), k.legal) << k.path;
-  ASSERT_TRUE(IsValidDirectory("C:\\MY DIR\\"));
+  for (const auto& k : cases) EXPECT_EQ(IsLegalFileName(dos, k.path), k.legal) << k.path;
+  ASSERT_TRUE(IsValidDirectory(dos, "C:\\MY DIR\\"));
 }
 
 TEST_F(PathHelpers, EveryForbiddenCharacterSpoilsANameButNotAnExtension) {
@@ -146,26 +144,26 @@ TEST_F(PathHelpers, EveryForbiddenCharacterSpoilsANameButNotAnExtension) {
   for (char forbidden : ForbiddenNameChars) {
     const std::string inName = std::string("C:\\PAL\\A") + forbidden + "B.PAL";
     const std::string inExt = std::string("C:\\PAL\\AB.P") + forbidden + "L";
-    EXPECT_FALSE(IsLegalFileName(inName)) << inName;
-    EXPECT_TRUE(IsLegalFileName(inExt)) << inExt;
+    EXPECT_FALSE(IsLegalFileName(dos, inName)) << inName;
+    EXPECT_TRUE(IsLegalFileName(dos, inExt)) << inExt;
   }
   for (char allowed : std::string("!#$%&'()-@^_`{}~0123456789")) {
     const std::string name = std::string("C:\\PAL\\A") + allowed + "B.PAL";
-    EXPECT_TRUE(IsLegalFileName(name)) << name;
+    EXPECT_TRUE(IsLegalFileName(dos, name)) << name;
   }
 }
 
 TEST_F(PathHelpers, CurrentDirectoryEndsInOneBackslash) {
-  EXPECT_EQ(CurrentDirectory(), "C:\\");
+  EXPECT_EQ(CurrentDirectory(dos), "C:\\");
   ChangeDirOrFail("C:\\PAL");
-  EXPECT_EQ(CurrentDirectory(), "C:\\PAL\\");
+  EXPECT_EQ(CurrentDirectory(dos), "C:\\PAL\\");
   ChangeDirOrFail("C:\\PAL\\SUB");
-  EXPECT_EQ(CurrentDirectory(), "C:\\PAL\\SUB\\");
+  EXPECT_EQ(CurrentDirectory(dos), "C:\\PAL\\SUB\\");
   // Another drive's current directory is not the default drive's.
   ChangeDirOrFail("D:\\WORK");
-  EXPECT_EQ(CurrentDirectory(), "C:\\PAL\\SUB\\");
+  EXPECT_EQ(CurrentDirectory(dos), "C:\\PAL\\SUB\\");
   dos.SelectDrive(kDriveD);
-  EXPECT_EQ(CurrentDirectory(), "D:\\WORK\\");
+  EXPECT_EQ(CurrentDirectory(dos), "D:\\WORK\\");
 }
 
 TEST_F(PathHelpers, CurrentDirectoryAsDeepAsDosAllowsKeepsItsBackslash) {
@@ -177,7 +175,7 @@ TEST_F(PathHelpers, CurrentDirectoryAsDeepAsDosAllowsKeepsItsBackslash) {
     if (ch == '\\') ch = '/';
   c.MakeDir(host);
   ChangeDirOrFail("C:\\" + deep);
-  EXPECT_EQ(CurrentDirectory(), "C:\\" + deep + "\\");
+  EXPECT_EQ(CurrentDirectory(dos), "C:\\" + deep + "\\");
 }
 
 TEST(PathText, HasWildcardsLooksForQuestionMarkAndStar) {
@@ -301,15 +299,15 @@ TEST_F(PathHelpers, ExpandPathGivesTheFullPathFromTheRoot) {
       {"C:/", "C:\\"},
       {"D:x/", "D:\\WORK\\X\\"},
   };
-  for (const auto& k : cases) EXPECT_EQ(ExpandPath(k.path), k.full) << k.path;
+  for (const auto& k : cases) EXPECT_EQ(ExpandPath(dos, k.path), k.full) << k.path;
 }
 
 TEST_F(PathHelpers, ExpandPathWithoutADriveUsesTheDefaultDrive) {
   ChangeDirOrFail("D:\\WORK");
   dos.SelectDrive(kDriveD);
-  EXPECT_EQ(ExpandPath("X.PAL"), "D:\\WORK\\X.PAL");
-  EXPECT_EQ(ExpandPath("\\X.PAL"), "D:\\X.PAL");
-  EXPECT_EQ(ExpandPath("C:X.PAL"), "C:\\X.PAL");
+  EXPECT_EQ(ExpandPath(dos, "X.PAL"), "D:\\WORK\\X.PAL");
+  EXPECT_EQ(ExpandPath(dos, "\\X.PAL"), "D:\\X.PAL");
+  EXPECT_EQ(ExpandPath(dos, "C:X.PAL"), "C:\\X.PAL");
 }
 
 TEST_F(PathHelpers, ExpandPathNamesTheSameEntryDosFindsForTheText) {
@@ -321,7 +319,7 @@ TEST_F(PathHelpers, ExpandPathNamesTheSameEntryDosFindsForTheText) {
   for (const char* path : paths) {
     std::string fromText, fromExpanded;
     ASSERT_EQ(dos.ToHostPath(path, fromText), dos::errNone) << path;
-    const std::string expanded = ExpandPath(path);
+    const std::string expanded = ExpandPath(dos, path);
     ASSERT_EQ(dos.ToHostPath(expanded, fromExpanded), dos::errNone) << expanded;
     EXPECT_EQ(fromExpanded, fromText) << path << " -> " << expanded;
   }
@@ -329,10 +327,10 @@ TEST_F(PathHelpers, ExpandPathNamesTheSameEntryDosFindsForTheText) {
 
 TEST_F(PathHelpers, ExpandPathCutsTheResultTo79Characters) {
   const std::string longName(100, 'N');
-  const std::string full = ExpandPath("C:\\" + longName);
+  const std::string full = ExpandPath(dos, "C:\\" + longName);
   EXPECT_EQ(full, "C:\\" + std::string(76, 'N'));
   ChangeDirOrFail("C:\\PAL");
-  EXPECT_EQ(ExpandPath(longName + "\\"), "C:\\PAL\\" + std::string(72, 'N'));
+  EXPECT_EQ(ExpandPath(dos, longName + "\\"), "C:\\PAL\\" + std::string(72, 'N'));
 }
 
 TEST(PathText, SplitPathCutsEachPartWithoutCarryingIntoTheNext) {

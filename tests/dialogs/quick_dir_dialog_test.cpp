@@ -77,7 +77,7 @@ class QuickDirDialogTest : public ::testing::Test {
   // A new dialog on the desktop, centred there, so the script can aim at its controls.
   WatchedQuickDirDialog& Open(uint16_t options = 0) {
     Close();
-    dialog = new WatchedQuickDirDialog(options, kHistoryId);
+    dialog = new WatchedQuickDirDialog(drives.dos, options, kHistoryId);
     TProgram::deskTop->Insert(dialog);
     return *dialog;
   }

@@ -18,9 +18,7 @@ class EmulatedMachine {
     std::string error;
     if (!dos.Configure("C=" + c.Str(), c.Str(), &error))
       throw std::runtime_error("DOS set-up failed: " + error);
-    dos::InstallDos(&dos);
   }
-  ~EmulatedMachine() { dos::InstallDos(nullptr); }
   EmulatedMachine(const EmulatedMachine&) = delete;
   EmulatedMachine& operator=(const EmulatedMachine&) = delete;
 
