@@ -46,8 +46,7 @@ TMenuBar* MakeMenu(TRect r) {
 
 struct Scene {
   Scene(int cols, int rows) : terminal(cols, rows, vga) {
-    InstallTerminal(&terminal);
-    app = new TApplication(TProgInit{&MakeStatus, &MakeMenu, &TProgram::InitDeskTop});
+    app = new TApplication(terminal, TProgInit{&MakeStatus, &MakeMenu, &TProgram::InitDeskTop});
     auto* d = new TDialog(TRect(0, 0, 74, 20), "Dialog");
     d->options |= ofCentered;
     bar = new TScrollBar(TRect(4, 10, 70, 11));
@@ -62,7 +61,6 @@ struct Scene {
   }
   ~Scene() {
     delete app;
-    InstallTerminal(nullptr);
   }
   vga::Vga vga;
   RenderingTerminal terminal;

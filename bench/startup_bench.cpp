@@ -466,11 +466,10 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
   }
   RenderingTerminal terminal(trueColor ? term::ColorMode::TrueColor : term::ColorMode::Palette, vga);
   for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, vga.Resolve(k));
-  InstallTerminal(&terminal);
   TPaletteState palette(vga, dos);
   ReadPalette(vga, palette.StartPalette);
   ReadPalette(vga, palette.WorkPalette);
-  std::optional<TPaletteApp> built(std::in_place, palette);
+  std::optional<TPaletteApp> built(std::in_place, terminal, palette);
   TPaletteApp& app = *built;
   const auto handleOne = [&](uint16_t key) {
     terminal.Push(key);
@@ -527,7 +526,6 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
   state.SetLabel(trueColor ? "truecolor" : "palette");
 
   built.reset();
-  InstallTerminal(nullptr);
 }
 BENCHMARK(BM_RightKeyOnRedBar)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 

@@ -14,22 +14,10 @@ TMenuBar* TProgram::menuBar = nullptr;
 TDeskTop* TProgram::deskTop = nullptr;
 std::function<void(uint8_t)> TProgram::keyShiftSink;
 
-namespace {
-term::Terminal* installed = nullptr;
-}
-
-term::Terminal* TheTerminal() { return installed; }
-void InstallTerminal(term::Terminal* terminal) { installed = terminal; }
-
-TRect ScreenRect() {
-  term::Terminal* t = TheTerminal();
-  if (!t) return TRect(0, 0, 80, 25);
-  return TRect(0, 0, t->Screen().Columns(), t->Screen().Rows());
-}
-
-TProgram::TProgram(const TProgInit& init) : TGroup(ScreenRect()) {
+TProgram::TProgram(term::Terminal& aTerminal, const TProgInit& init)
+    : TGroup(TRect(0, 0, aTerminal.Screen().Columns(), aTerminal.Screen().Rows())),
+      terminal(aTerminal) {
   application = this;
-  ScreenOwner = this;
   InputClosed = false;
   state = sfVisible | sfSelected | sfFocused | sfModal;
   options = 0;
@@ -47,7 +35,6 @@ TProgram::~TProgram() {
   menuBar = nullptr;
   deskTop = nullptr;
   if (application == this) application = nullptr;
-  if (ScreenOwner == this) ScreenOwner = nullptr;
 }
 
 TStatusLine* TProgram::InitStatusLine(TRect) { return nullptr; }
@@ -63,8 +50,6 @@ const TPalette& TProgram::GetPalette() const { return ApplicationPalette(); }
 void TProgram::PutEvent(const TEvent& event) { pending_.push_back(event); }
 
 void TProgram::UpdateCursor() {
-  term::Terminal* t = TheTerminal();
-  if (!t) return;
   // The focused view at the end of the chain of current views shows its cursor.
   TView* v = this;
   while (auto* g = dynamic_cast<TGroup*>(v)) {
@@ -74,9 +59,9 @@ void TProgram::UpdateCursor() {
   if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
       v->IsCellVisible(v->cursor)) {
     const TPoint g = v->MakeGlobal(v->cursor);
-    t->SetCursor(g.x, g.y, true);
+    terminal.SetCursor(g.x, g.y, true);
   } else {
-    t->SetCursor(0, 0, false);
+    terminal.SetCursor(0, 0, false);
   }
 }
 
@@ -85,9 +70,9 @@ void TProgram::GetEvent(TEvent& event) {
   if (!pending_.empty()) {
     event = pending_.front();
     pending_.pop_front();
-  } else if (term::Terminal* t = TheTerminal(); t && !InputClosed) {
+  } else if (!InputClosed) {
     UpdateCursor();
-    const term::TerminalEvent te = t->WaitEvent();
+    const term::TerminalEvent te = terminal.WaitEvent();
     switch (te.kind) {
       case term::TerminalEvent::Kind::Key:
         event.what = evKeyDown;
@@ -115,7 +100,7 @@ void TProgram::GetEvent(TEvent& event) {
         break;
       }
       case term::TerminalEvent::Kind::Resize:
-        Resize(t->Screen().Columns(), t->Screen().Rows());
+        Resize(terminal.Screen().Columns(), terminal.Screen().Rows());
         break;
       case term::TerminalEvent::Kind::Closed:
         // The terminal is gone: every loop ends, the program quits.
@@ -125,7 +110,7 @@ void TProgram::GetEvent(TEvent& event) {
         break;
     }
   } else {
-    InputClosed = true;
+    // Closed before: every loop that asks again ends too.
     event.what = evCommand;
     event.message.command = cmQuit;
   }

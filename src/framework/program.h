@@ -1,5 +1,5 @@
 // The program: menu bar, desktop and status line, the event loop, and the
-// link to the terminal.
+// terminal it draws on and reads from.
 #pragma once
 #include <deque>
 #include <functional>
@@ -22,7 +22,7 @@ struct TProgInit {
 
 class TProgram : public TGroup {
  public:
-  explicit TProgram(const TProgInit& init);
+  TProgram(term::Terminal& aTerminal, const TProgInit& init);
   ~TProgram() override;
 
   void GetEvent(TEvent& event) override;
@@ -45,6 +45,8 @@ class TProgram : public TGroup {
   // Told the shift state of every key that arrives (the BIOS keyboard flags).
   static std::function<void(uint8_t)> keyShiftSink;
 
+  term::Terminal& terminal;
+
  private:
   void UpdateCursor();
   std::deque<TEvent> pending_;
@@ -52,12 +54,5 @@ class TProgram : public TGroup {
 
 class TApplication : public TProgram {
  public:
-  explicit TApplication(const TProgInit& init) : TProgram(init) {}
+  TApplication(term::Terminal& aTerminal, const TProgInit& init) : TProgram(aTerminal, init) {}
 };
-
-// The terminal's size as a rectangle, 80x25 without a terminal.
-TRect ScreenRect();
-
-// The terminal the framework draws on and reads events from.
-term::Terminal* TheTerminal();
-void InstallTerminal(term::Terminal* terminal);

@@ -8,7 +8,6 @@
 #include "framework/program.h"
 
 TView* TView::TheTopView = nullptr;
-TView* TView::ScreenOwner = nullptr;
 bool TView::InputClosed = false;
 
 TView::TView(const TRect& bounds) { Locate(bounds); }
@@ -16,7 +15,6 @@ TView::TView(const TRect& bounds) { Locate(bounds); }
 TView::~TView() {
   if (owner) owner->Remove(this);
   if (TheTopView == this) TheTopView = nullptr;
-  if (ScreenOwner == this) ScreenOwner = nullptr;
 }
 
 void TView::Draw() {
@@ -182,7 +180,8 @@ bool TView::Exposed() const {
   const TView* v = this;
   for (; v->owner; v = v->owner)
     if (!(v->state & sfVisible)) return false;
-  return v == ScreenOwner && (v->state & sfVisible) && size.x > 0 && size.y > 0;
+  // The program's coordinates are the screen's.
+  return dynamic_cast<const TProgram*>(v) && (v->state & sfVisible) && size.x > 0 && size.y > 0;
 }
 
 void TView::DrawView() {
@@ -195,6 +194,7 @@ namespace {
 struct Clip {
   TRect area;                 // screen coordinates
   std::vector<TRect> covers;  // screen coordinates
+  term::ScreenBuffer* screen = nullptr;
   bool ok = false;
 };
 
@@ -217,12 +217,13 @@ Clip ComputeClip(const TView* view) {
     for (TRect& r : covers) r.Move(g->origin.x, g->origin.y);
     v = g;
   }
-  if (v != TView::ScreenOwner || !(v->state & sfVisible)) return clip;
-  term::Terminal* t = TheTerminal();
-  if (!t) return clip;
-  area.Intersect(TRect(0, 0, t->Screen().Columns(), t->Screen().Rows()));
+  const auto* program = dynamic_cast<const TProgram*>(v);
+  if (!program || !(v->state & sfVisible)) return clip;
+  term::ScreenBuffer& screen = program->terminal.Screen();
+  area.Intersect(TRect(0, 0, screen.Columns(), screen.Rows()));
   clip.area = area;
   clip.covers = std::move(covers);
+  clip.screen = &screen;
   clip.ok = !area.Empty();
   return clip;
 }
@@ -249,7 +250,7 @@ namespace {
 void WriteCells(TView& view, int x, int y, int w, int h, const TDrawBuffer& buf, int stride) {
   const Clip clip = ComputeClip(&view);
   if (!clip.ok) return;
-  term::ScreenBuffer& screen = TheTerminal()->Screen();
+  term::ScreenBuffer& screen = *clip.screen;
   const TPoint base = view.MakeGlobal({0, 0});
   for (int row = 0; row < h; ++row) {
     const int ly = y + row;
@@ -330,6 +331,12 @@ TView* TView::TopView() {
   TView* p = this;
   while (p && !(p->state & sfModal)) p = p->owner;
   return p;
+}
+
+TProgram* TView::Program() const {
+  const TView* v = this;
+  while (v->owner) v = v->owner;
+  return dynamic_cast<TProgram*>(const_cast<TView*>(v));
 }
 
 TView* TView::NextView() const {

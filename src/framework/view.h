@@ -10,6 +10,7 @@
 #include "framework/view_palette.h"
 
 class TGroup;
+class TProgram;
 
 class TView {
  public:
@@ -79,6 +80,8 @@ class TView {
   bool MouseEvent(TEvent& event, uint16_t mask);
   void KeyEvent(TEvent& event);
   TView* TopView();
+  // The program at the top of the owner chain; nullptr for a view outside one.
+  TProgram* Program() const;
 
   // Neighbours in the owner's insertion order (nullptr at the ends).
   TView* NextView() const;
@@ -93,7 +96,6 @@ class TView {
   uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
   static TView* TheTopView;   // the modal view running now
-  static TView* ScreenOwner;  // the view whose coordinates are the screen's
   static bool InputClosed;    // the terminal went away: every loop must end
   static constexpr uint8_t kErrorAttr = 0xCF;
 };

@@ -8,9 +8,9 @@
 
 const char* const kEightBitAltHint = "Alt sends 8-bit: use F10 for the menus";
 
-TPaletteApp::TPaletteApp(TPaletteState& palette)
-    : TApplication(TProgInit{&TPaletteApp::InitStatusLine, &TPaletteApp::InitMenuBar,
-                             &TProgram::InitDeskTop}),
+TPaletteApp::TPaletteApp(term::Terminal& aTerminal, TPaletteState& palette)
+    : TApplication(aTerminal, TProgInit{&TPaletteApp::InitStatusLine, &TPaletteApp::InitMenuBar,
+                                        &TProgram::InitDeskTop}),
       Palette(palette) {
   RetainChanges = false;
   PaletteDialog = CreatePaletteDialog(Palette);

@@ -9,7 +9,7 @@ class TPaletteDialog;
 
 class TPaletteApp : public TApplication {
  public:
-  explicit TPaletteApp(TPaletteState& palette);  // Init
+  TPaletteApp(term::Terminal& aTerminal, TPaletteState& palette);  // Init
   ~TPaletteApp() override;   // Done
   void HandleEvent(TEvent& event) override;
   // An Alt+letter that came as an eight-bit character did nothing: the

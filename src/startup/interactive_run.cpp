@@ -4,13 +4,14 @@
 #include "shell/palette_app.h"
 #include "startup/start_directory.h"
 
-int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, const ProgramRun& run) {
+int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, term::Terminal& terminal,
+                          const ProgramRun& run) {
   TPaletteState palette(vga, dos);
   ReadPalette(vga, palette.StartPalette);
   ReadPalette(vga, palette.WorkPalette);
   {
     // Gone before the directory goes back: its end may put the palette back.
-    TPaletteApp app(palette);
+    TPaletteApp app(terminal, palette);
     app.Run();
   }
   RestoreStartDirectory(dos, run.StartDirectory);

@@ -135,13 +135,11 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
   if (paletteMode) terminal.SetPaletteRestoreParts(platform::PaletteRestoreParts(answer, protocol));
   if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(platform::ColorMapOf(answer));
   terminal.FeedInput(answer.leftoverInput);
-  InstallTerminal(&terminal);
   TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
 
-  const int code = RunInteractiveSession(vga_, dos_, run);
+  const int code = RunInteractiveSession(vga_, dos_, terminal, run);
 
   TProgram::keyShiftSink = nullptr;
-  InstallTerminal(nullptr);
   const platform::AnsiMask written = platform::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
   std::string paletteAtExit = platform::PaletteAtExit(answer, protocol, start, vga_, written);
   // On the console the colour map is what the next start reads back, so the

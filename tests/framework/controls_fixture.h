@@ -78,12 +78,10 @@ class ControlsTest : public ::testing::Test {
     terminal.OnWait(nullptr);
     app.reset();
     TView::InputClosed = false;
-    InstallTerminal(nullptr);
   }
   void StartApp(TDeskTop* (*createDeskTop)(TRect)) {
-    InstallTerminal(&terminal);
     app = std::make_unique<TApplication>(
-        TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, createDeskTop});
+        terminal, TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, createDeskTop});
     app->Redraw();
   }
   // A dialog on the desktop, drawn and focused.

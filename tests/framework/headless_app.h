@@ -105,11 +105,10 @@ class HeadlessApp {
  public:
   explicit HeadlessApp(int columns = 80, int rows = 25, TProgInit init = SampleInit())
       : terminal(columns, rows) {
-    InstallTerminal(&terminal);
     terminal.beforeWait = [this] {
       if (!atScriptEnd && terminal.ScriptEmpty()) atScriptEnd = Shoot();
     };
-    app = std::make_unique<TApplication>(init);
+    app = std::make_unique<TApplication>(terminal, init);
     if (TProgram::deskTop) {
       probe = new CommandProbe(TProgram::deskTop->GetExtent());
       TProgram::deskTop->Insert(probe);
@@ -117,7 +116,6 @@ class HeadlessApp {
   }
   ~HeadlessApp() {
     app.reset();
-    InstallTerminal(nullptr);
     TView::InputClosed = false;
   }
   HeadlessApp(const HeadlessApp&) = delete;

@@ -194,7 +194,6 @@ TEST_F(PaletteCommandsTest, TheDirectoryChosenIsTheOneTheNextFileDialogLists) {
 TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
   testing_support::EmulatedMachine machine;
   term::HeadlessTerminal terminal;
-  InstallTerminal(&terminal);
   machine.c.MakeDir("PAL");
   machine.c.MakeDir("ELSE");
   ASSERT_EQ(machine.dos.ChangeDirectory("\\PAL"), dos::errNone);
@@ -212,12 +211,11 @@ TEST(InteractiveRunTest, TheStartDirectoryIsBackAtTheEnd) {
     EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
     if (cwd == "ELSE") changed = true;
   });
-  EXPECT_EQ(RunInteractiveSession(machine.vga, machine.dos, run), 0);
+  EXPECT_EQ(RunInteractiveSession(machine.vga, machine.dos, terminal, run), 0);
   EXPECT_TRUE(changed) << "the directory dialog did change it during the run";
   std::string cwd;
   EXPECT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
   EXPECT_EQ(cwd, "PAL");
-  InstallTerminal(nullptr);
 }
 
 }  // namespace

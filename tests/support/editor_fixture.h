@@ -22,7 +22,6 @@ class EditorFixture : public ::testing::Test {
   explicit EditorFixture(int columns = 80, int rows = 25) : terminal(columns, rows) {}
 
   void SetUp() override {
-    InstallTerminal(&terminal);
     ReadPalette(machine.vga, palette.StartPalette);
     ReadPalette(machine.vga, palette.WorkPalette);
     StartApp();
@@ -30,12 +29,11 @@ class EditorFixture : public ::testing::Test {
   }
   void TearDown() override {
     app.reset();
-    InstallTerminal(nullptr);
   }
 
   // A new application over the same palette state, as a second run would build it.
   void StartApp() {
-    app.emplace(palette);
+    app.emplace(terminal, palette);
     dialog = app->PaletteDialog;
   }
 
