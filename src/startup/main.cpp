@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   RealMachine machine;
-  if (!machine.Install()) return kExitFailed;
+  if (!machine.SetUp()) return kExitFailed;
   ProgramRun run;
   return RunProgram(args, machine, run);
 }

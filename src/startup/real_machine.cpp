@@ -24,7 +24,7 @@ RealMachine::~RealMachine() {
   if (startupTerminal_ >= 0) close(startupTerminal_);
 }
 
-bool RealMachine::Install() {
+bool RealMachine::SetUp() {
   vga_.SetPresent(platform::HostHasVga(&startupTerminal_));
   std::string error;
   if (!dos::ConfigureFromEnvironment(dos_, &error)) {

@@ -14,7 +14,7 @@ class RealMachine : public ProgramHost {
   RealMachine();
   ~RealMachine() override;
   // Sets the VGA and DOS up; false (having said why) for a bad setting.
-  bool Install();
+  bool SetUp();
 
   vga::Vga& Vga() override { return vga_; }
   dos::Dos& Dos() override { return dos_; }
