@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "support/program_in_pty.h"
-#include "support/screen_model.h"
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 #include "support/terminal_put_back.h"
 
 namespace {
@@ -25,7 +25,7 @@ using testing_support::PaletteChange;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::ScreenModel;
+using testing_support::TerminalModel;
 using testing_support::TempDir;
 using testing_support::XtermPalette;
 
@@ -54,18 +54,18 @@ class Editor {
   ProgramInPty& Program() { return *program_; }
 
   // The screen painted by the output since `from`, at the current size.
-  ScreenModel Screen() const {
-    ScreenModel screen(columns_, rows_);
+  TerminalModel Screen() const {
+    TerminalModel screen(columns_, rows_);
     screen.Feed(program_->Output().substr(from_));
     return screen;
   }
 
   // Waits until the screen satisfies `test`.
-  bool WaitForScreen(const std::function<bool(const ScreenModel&)>& test, std::chrono::milliseconds timeout = 3s) {
+  bool WaitForScreen(const std::function<bool(const TerminalModel&)>& test, std::chrono::milliseconds timeout = 3s) {
     return program_
         ->WaitUntil(
             [&](const std::string& out) {
-              ScreenModel screen(columns_, rows_);
+              TerminalModel screen(columns_, rows_);
               screen.Feed(std::string_view(out).substr(std::min(from_, out.size())));
               return test(screen);
             },
@@ -73,14 +73,14 @@ class Editor {
         .has_value();
   }
   bool WaitForText(const std::string& text, std::chrono::milliseconds timeout = 3s) {
-    return WaitForScreen([&](const ScreenModel& s) { return s.Find(text).first >= 0; }, timeout);
+    return WaitForScreen([&](const TerminalModel& s) { return s.Find(text).first >= 0; }, timeout);
   }
   bool WaitForTextGone(const std::string& text) {
-    return WaitForScreen([&](const ScreenModel& s) { return s.Find(text).first < 0; });
+    return WaitForScreen([&](const TerminalModel& s) { return s.Find(text).first < 0; });
   }
   // The first frame is complete once the status line is.
   bool WaitForFirstFrame() {
-    return WaitForScreen([&](const ScreenModel& s) { return s.Row(rows_ - 1).find(" Alt+X Exit") == 0; });
+    return WaitForScreen([&](const TerminalModel& s) { return s.Row(rows_ - 1).find(" Alt+X Exit") == 0; });
   }
 
   // A new window size; the screen is followed from here on, since the
@@ -117,18 +117,18 @@ TEST(SmallTerminal, ShowsWhatFitsFromTheTopLeftAndStillTakesKeys) {
   Editor editor(60, 18);
   ASSERT_TRUE(editor.WaitForFirstFrame()) << editor.Screen().Text();
   {
-    const ScreenModel screen = editor.Screen();
+    const TerminalModel screen = editor.Screen();
     EXPECT_EQ(screen.Row(0).find("  File  Quit"), 0u) << screen.Text();
     EXPECT_EQ(screen.Row(17).find(" Alt+X Exit"), 0u) << screen.Text();
     // The 74 × 20 dialog does not fit the 60 × 16 desktop, so it starts at
     // the desktop's top-left corner: screen column 0, row 1.
-    EXPECT_EQ(screen.Cell(0, 1), kDialogCorner) << screen.Text();
+    EXPECT_EQ(screen.Glyph(0, 1), kDialogCorner) << screen.Text();
     EXPECT_EQ(screen.Find(" Kelvaro ").second, 1) << screen.Text();
     EXPECT_EQ(screen.ColumnOf(2, "Choose Color"), 5) << screen.Text();
     EXPECT_EQ(screen.ColumnOf(10, "Red   = 0"), 5) << screen.Text();
   }
   editor.Program().SendKeys(std::string(kTab) + kTab + kTab + kRight);
-  EXPECT_TRUE(editor.WaitForScreen([](const ScreenModel& s) { return s.ColumnOf(10, "Red   = 1") == 5; }))
+  EXPECT_TRUE(editor.WaitForScreen([](const TerminalModel& s) { return s.ColumnOf(10, "Red   = 1") == 5; }))
       << editor.Screen().Text();
   // The dialog reaches below the desktop, yet the status line stays on top.
   EXPECT_EQ(editor.Screen().Row(17).find(" Alt+X Exit"), 0u) << editor.Screen().Text();
@@ -188,18 +188,18 @@ TEST_P(ResizeUnderAModalDialog, ReLaysTheScreenAndCentresTheDialogAgain) {
   // The desktop is rows 1..38; a centred view of w × h starts at column
   // (100 - w) / 2 and row 1 + (38 - h) / 2, its title centred in its top row.
   const int x = (100 - c.width) / 2, y = 1 + (38 - c.height) / 2;
-  const auto laidOut = [&](const ScreenModel& s) {
+  const auto laidOut = [&](const TerminalModel& s) {
     const int titleAt = x + (c.width - static_cast<int>(c.title.size())) / 2 - 1;
     return s.Row(39).find(" Alt+X Exit") == 0 && s.Row(0).find("  File  Quit") == 0 &&
-           s.Cell(x, y) == kDialogCorner && s.ColumnOf(y, " " + c.title + " ") == titleAt;
+           s.Glyph(x, y) == kDialogCorner && s.ColumnOf(y, " " + c.title + " ") == titleAt;
   };
   EXPECT_TRUE(editor.WaitForScreen(laidOut)) << editor.Screen().Text();
   // The editor behind it moved to the middle too: 74 × 20 at column 13,
   // row 10, so the box around its grid (dialog columns 4–17, rows 2–7)
   // starts at column 17 of rows 12 and 17, left of every modal dialog.
-  const ScreenModel screen = editor.Screen();
-  EXPECT_EQ(screen.Cell(17, 12), "\xe2\x94\x8c") << screen.Text();  // ┌
-  EXPECT_EQ(screen.Cell(17, 17), "\xe2\x94\x94") << screen.Text();  // └
+  const TerminalModel screen = editor.Screen();
+  EXPECT_EQ(screen.Glyph(17, 12), "\xe2\x94\x8c") << screen.Text();  // ┌
+  EXPECT_EQ(screen.Glyph(17, 17), "\xe2\x94\x94") << screen.Text();  // └
 
   editor.Program().SendKeys("\x1b");
   EXPECT_TRUE(editor.WaitForTextGone(" " + c.title + " ")) << editor.Screen().Text();
@@ -248,10 +248,10 @@ TEST(LinuxTerm, ConsoleKeySequencesReachTheEditorAndOutputStaysXterm) {
   const size_t beforeEdit = editor.Program().OutputSize();
   editor.Program().SendKeys("\x1b\t");
   editor.Program().SendKeys("\x1b[1~");
-  EXPECT_TRUE(editor.WaitForScreen([](const ScreenModel& s) { return s.ColumnOf(17, "Blue = 0 ") == 8; }))
+  EXPECT_TRUE(editor.WaitForScreen([](const TerminalModel& s) { return s.ColumnOf(17, "Blue = 0 ") == 8; }))
       << editor.Screen().Text();
   editor.Program().SendKeys("\x1b[4~");
-  EXPECT_TRUE(editor.WaitForScreen([](const ScreenModel& s) { return s.ColumnOf(17, "Blue = 63") == 8; }))
+  EXPECT_TRUE(editor.WaitForScreen([](const TerminalModel& s) { return s.ColumnOf(17, "Blue = 63") == 8; }))
       << editor.Screen().Text();
   const auto changes = ParsePaletteChanges(editor.Program().Output().substr(beforeEdit));
   EXPECT_TRUE(std::any_of(changes.begin(), changes.end(), [](const PaletteChange& c) {

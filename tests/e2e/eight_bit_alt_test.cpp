@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "support/program_in_pty.h"
-#include "support/screen_model.h"
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 #include "support/terminal_put_back.h"
 
 namespace {
@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::ScreenModel;
+using testing_support::TerminalModel;
 using testing_support::TempDir;
 
 TEST(EightBitAlt, TheStatusLinePointsToF10AndF10LeadsOut) {
@@ -28,7 +28,7 @@ TEST(EightBitAlt, TheStatusLinePointsToF10AndF10LeadsOut) {
   program.SendKeys("\xc3\xb8");  // Alt+x with the eighth bit set
   const auto hint = program.WaitUntil(
       [](const std::string& out) {
-        ScreenModel screen(80, 25);
+        TerminalModel screen(80, 25);
         screen.Feed(out);
         return screen.Row(24).rfind(" Alt sends 8-bit: use F10 for the menus ", 0) == 0;
       },

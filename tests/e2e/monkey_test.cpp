@@ -29,8 +29,8 @@
 #include <vector>
 
 #include "support/program_in_pty.h"
-#include "support/screen_model.h"
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 #include "support/terminal_put_back.h"
 
 namespace {
@@ -40,7 +40,7 @@ using testing_support::ExpectTerminalPutBack;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::ScreenModel;
+using testing_support::TerminalModel;
 using testing_support::TempDir;
 using testing_support::XtermPalette;
 using Clock = std::chrono::steady_clock;
@@ -427,14 +427,14 @@ class MonkeyRun {
 
   // The screen painted from `from` on shows the menu bar and the status line.
   bool WaitForFullScreen(size_t from, int columns, int rows, std::string* screenText) {
-    return WaitForScreen(from, columns, rows, screenText, [&](const ScreenModel& screen) {
+    return WaitForScreen(from, columns, rows, screenText, [&](const TerminalModel& screen) {
       return screen.Row(0).find("  File  Quit") == 0 && screen.Row(rows - 1).find(" Alt+X Exit") == 0;
     });
   }
   bool WaitForScreen(size_t from, int columns, int rows, std::string* screenText,
-                     const std::function<bool(const ScreenModel&)>& test) {
+                     const std::function<bool(const TerminalModel&)>& test) {
     const auto shows = [&](const std::string& out) {
-      ScreenModel screen(columns, rows);
+      TerminalModel screen(columns, rows);
       screen.Feed(std::string_view(out).substr(std::min(from, out.size())));
       *screenText = screen.Text();
       return test(screen);
@@ -562,7 +562,7 @@ TEST(SignalKeys, AreKeysToTheEditorNotSignals) {
   EXPECT_TRUE(run.Settle(100ms, kRepaintTimeout));
   ASSERT_FALSE(run.Ended()) << "a control key ended the editor";
   ASSERT_TRUE(run.Send({"\t\t\t\x1b[C"}));
-  EXPECT_TRUE(run.WaitForScreen(0, 80, 25, &screen, [](const ScreenModel& s) { return s.Find("Red   = 1").first >= 0; }))
+  EXPECT_TRUE(run.WaitForScreen(0, 80, 25, &screen, [](const TerminalModel& s) { return s.Find("Red   = 1").first >= 0; }))
       << screen;
   ASSERT_TRUE(run.Send({"\x1bx"}));
   ExpectCleanEnd(run, "after the control keys");

@@ -5,8 +5,8 @@
 #include <thread>
 
 #include "support/program_in_pty.h"
-#include "support/screen_model.h"
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 #include "support/terminal_put_back.h"
 #include "terminal/input_decoder.h"
 
@@ -16,7 +16,7 @@ using namespace std::chrono_literals;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::ScreenModel;
+using testing_support::TerminalModel;
 using testing_support::TempDir;
 
 TEST(UnfinishedPaste, KeysWorkAgainAfterTheSilence) {
@@ -38,7 +38,7 @@ TEST(UnfinishedPaste, KeysWorkAgainAfterTheSilence) {
   program.SendKeys("\x1b[200~QZ\x1bX\x1b[<0;2;25M");
   const auto shown = program.WaitUntil(
       [](const std::string& out) {
-        ScreenModel screen(80, 25);
+        TerminalModel screen(80, 25);
         screen.Feed(out);
         return screen.Row(6).find("QZX[<0;2;25M") != std::string::npos;
       },

@@ -35,6 +35,7 @@
 
 #include "support/pty_pair.h"
 #include "support/rgb_text.h"
+#include "support/terminal_model.h"
 #include "terminal/color_resolver.h"
 
 extern char** environ;
@@ -55,79 +56,6 @@ inline TerminalPalette XtermPalette() {
           "rgb:0000/0000/eeee", "rgb:cdcd/0000/cdcd", "rgb:0000/cdcd/cdcd", "rgb:e5e5/e5e5/e5e5",
           "rgb:7f7f/7f7f/7f7f", "rgb:ffff/0000/0000", "rgb:0000/ffff/0000", "rgb:ffff/ffff/0000",
           "rgb:5c5c/5c5c/ffff", "rgb:ffff/0000/ffff", "rgb:0000/ffff/ffff", "rgb:ffff/ffff/ffff"};
-}
-
-// One palette change the program sent: OSC 4 ; n ; text, OSC 104 ; n, or
-// OSC 104 alone for the whole table.
-struct PaletteChange {
-  enum class Kind { Set, Reset, ResetAll };
-  Kind kind;
-  int index = -1;
-  std::string text;
-};
-
-namespace program_in_pty_detail {
-
-// The end of the OSC whose body starts at `from`: the index of its BEL or of
-// the ESC of its ESC \; npos while incomplete. *length gets the
-// terminator's length.
-inline size_t FindOscEnd(std::string_view bytes, size_t from, size_t* length) {
-  for (size_t j = from; j < bytes.size(); ++j) {
-    if (bytes[j] == '\x07') {
-      *length = 1;
-      return j;
-    }
-    if (bytes[j] == '\x1b') {
-      if (j + 1 >= bytes.size()) return std::string_view::npos;
-      *length = bytes[j + 1] == '\\' ? 2 : 0;  // 0: cut short by another sequence
-      return j;
-    }
-  }
-  return std::string_view::npos;
-}
-
-inline std::vector<std::string_view> SplitOn(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (;;) {
-    const size_t at = text.find(separator);
-    parts.push_back(text.substr(0, at));
-    if (at == std::string_view::npos) return parts;
-    text.remove_prefix(at + 1);
-  }
-}
-
-inline bool IsNumber(std::string_view text) {
-  if (text.empty() || text.size() > 3) return false;
-  for (char c : text)
-    if (c < '0' || c > '9') return false;
-  return true;
-}
-
-}  // namespace program_in_pty_detail
-
-// Every palette set and reset in what a program wrote, in order. Queries
-// (a "?" in place of the colour) are not changes and are left out.
-inline std::vector<PaletteChange> ParsePaletteChanges(std::string_view bytes) {
-  using namespace program_in_pty_detail;
-  std::vector<PaletteChange> changes;
-  for (size_t i = bytes.find("\x1b]"); i != std::string_view::npos; i = bytes.find("\x1b]", i + 1)) {
-    size_t terminator = 0;
-    const size_t end = FindOscEnd(bytes, i + 2, &terminator);
-    if (end == std::string_view::npos || terminator == 0) continue;
-    const std::string_view body = bytes.substr(i + 2, end - (i + 2));
-    const std::vector<std::string_view> parts = SplitOn(body, ';');
-    if (parts[0] == "4") {
-      for (size_t k = 1; k + 1 < parts.size(); k += 2) {
-        if (!IsNumber(parts[k]) || parts[k + 1] == "?") continue;
-        changes.push_back({PaletteChange::Kind::Set, std::stoi(std::string(parts[k])), std::string(parts[k + 1])});
-      }
-    } else if (parts[0] == "104") {
-      if (parts.size() == 1) changes.push_back({PaletteChange::Kind::ResetAll, -1, {}});
-      for (size_t k = 1; k < parts.size(); ++k)
-        if (IsNumber(parts[k])) changes.push_back({PaletteChange::Kind::Reset, std::stoi(std::string(parts[k])), {}});
-    }
-  }
-  return changes;
 }
 
 // The palette a terminal holds after starting with `start` and taking the
@@ -429,62 +357,35 @@ class ProgramInPty {
     (void)ignored;
   }
 
-  // Answers the queries in the output from scanned_ on, as far as they are
-  // complete. Called with mutex_ held.
+  // Answers the queries the terminal model found since the last call, as
+  // far as they are complete. Called with mutex_ held.
   std::string AnswersToNewQueries() {
-    using namespace program_in_pty_detail;
     std::string answers;
-    const std::string_view out = output_;
-    while (scanned_ < out.size()) {
-      const size_t esc = out.find('\x1b', scanned_);
-      if (esc == std::string_view::npos || esc + 1 >= out.size()) {
-        scanned_ = esc == std::string_view::npos ? out.size() : esc;
-        break;
-      }
-      if (out[esc + 1] == ']') {
-        size_t terminator = 0;
-        const size_t end = FindOscEnd(out, esc + 2, &terminator);
-        if (end == std::string_view::npos) {
-          scanned_ = esc;
-          break;
-        }
-        const std::string_view body = out.substr(esc + 2, end - (esc + 2));
-        const auto parts = SplitOn(body, ';');
-        if (terminator != 0 && parts.size() == 3 && parts[0] == "4" && IsNumber(parts[1]) && parts[2] == "?") {
+    for (; answeredQueries_ < terminal_.queries.size(); ++answeredQueries_) {
+      const TerminalQuery& query = terminal_.queries[answeredQueries_];
+      switch (query.kind) {
+        case TerminalQuery::Kind::PaletteEntry: {
           ++paletteQueries_;
-          const int n = std::stoi(std::string(parts[1]));
+          const int n = query.number;
           if (options_.answers && n < 16 && options_.reports[static_cast<size_t>(n)])
             (options_.replies == ProgramOptions::Replies::Screen ? heldAnswers_ : answers) +=
-                PaletteAnswer(n, out.substr(end, terminator));
-        }
-        scanned_ = end + terminator;
-        continue;
-      }
-      if (out[esc + 1] == '[') {
-        size_t j = esc + 2;
-        while (j < out.size() && out[j] >= 0x30 && out[j] <= 0x3F) ++j;
-        while (j < out.size() && out[j] >= 0x20 && out[j] <= 0x2F) ++j;
-        if (j >= out.size()) {
-          scanned_ = esc;
+                PaletteAnswer(n, query.terminator);
           break;
         }
-        const std::string_view params = out.substr(esc + 2, j - (esc + 2));
-        if (out[j] == 'c' && (params.empty() || params == "0")) {
+        case TerminalQuery::Kind::DeviceAttributes:
           ++deviceAttributeRequests_;
           if (options_.answers) answers += "\x1b[?64;1c" + heldAnswers_;
           heldAnswers_.clear();
-        }
-        if (out[j] == 'n' && params == "5" && options_.answers) answers += "\x1b[0n";
-        if (out[j] == 'p' && params.size() > 2 && params[0] == '?' && params.back() == '$') {
-          const std::string_view mode = params.substr(1, params.size() - 2);
+          break;
+        case TerminalQuery::Kind::DeviceStatus:
+          if (query.number == 5 && options_.answers) answers += "\x1b[0n";
+          break;
+        case TerminalQuery::Kind::Mode:
           for (const auto& [reported, state] : options_.modeReports)
-            if (options_.answers && mode == std::to_string(reported))
-              answers += "\x1b[?" + std::string(mode) + ";" + std::to_string(state) + "$y";
-        }
-        scanned_ = j + 1;
-        continue;
+            if (options_.answers && query.number == reported)
+              answers += "\x1b[?" + std::to_string(reported) + ";" + std::to_string(state) + "$y";
+          break;
       }
-      scanned_ = esc + 1;
     }
     return answers;
   }
@@ -555,6 +456,7 @@ class ProgramInPty {
       {
         std::lock_guard lock(mutex_);
         output_ += fromMaster;
+        terminal_.Feed(fromMaster);
         stdout_ += fromStdout;
         stderr_ += fromStderr;
         answers = AnswersToNewQueries();
@@ -595,7 +497,9 @@ class ProgramInPty {
   std::string output_;
   std::string stdout_;
   std::string stderr_;
-  size_t scanned_ = 0;
+  // The terminal's side of the output, for the queries in it.
+  TerminalModel terminal_{options_.columns, options_.rows};
+  size_t answeredQueries_ = 0;
   std::string heldAnswers_;
   int paletteQueries_ = 0;
   int deviceAttributeRequests_ = 0;

@@ -8,14 +8,17 @@
 #include <utility>
 #include <vector>
 
+#include "support/terminal_model.h"
 #include "terminal/cp437.h"
-#include "terminal/emulated_terminal.h"
+#include "terminal/fake_colors.h"
 
 namespace term {
 namespace {
 
-using testing::EmulatedTerminal;
 using testing::FakeColors;
+using testing_support::PaletteChange;
+using testing_support::Taken;
+using testing_support::TerminalModel;
 using CellSet = std::set<std::pair<int, int>>;
 
 // A screen like the application's: a blue desktop of shade characters, a gray
@@ -40,7 +43,7 @@ struct Config {
 // Names the case in test listings instead of dumping its bytes.
 void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
 
-// A renderer wired to a screen, fake VGA colours and an emulated terminal.
+// A renderer wired to a screen, fake VGA colours and a model of a terminal.
 struct Rig {
   explicit Rig(Config config, int cols = 80, int rows = 25)
       : config(config), screen(cols, rows), renderer(config.mode, config.protocol, colors),
@@ -53,9 +56,32 @@ struct Rig {
   // Renders, feeds the bytes to the terminal and returns them.
   std::string Flush() {
     std::string out = renderer.Render(screen);
-    terminal.ClearWrites();
-    terminal.Feed(out);
+    Show(out);
     return out;
+  }
+
+  // Feeds a frame to the terminal, noting what a frame may not hold: control
+  // bytes, and any sequence but cursor moves, colours, the cursor shown or
+  // hidden and palette sets of two hex digits a channel.
+  void Show(const std::string& out) {
+    terminal.ClearCounts();
+    terminal.Feed(out);
+    for (Taken kind : {Taken::OtherMode, Taken::Erase, Taken::DeviceQuery, Taken::PaletteQuery, Taken::PaletteReset,
+                       Taken::Passthrough, Taken::ControlByte})
+      if (terminal.Count(kind) > 0) outsideTheFrame.push_back("taken kind " + std::to_string(static_cast<int>(kind)));
+    for (size_t n = paletteChangesSeen; n < terminal.paletteChanges.size(); ++n) {
+      const PaletteChange& c = terminal.paletteChanges[n];
+      if (c.kind != PaletteChange::Kind::Set || c.text.size() != 12) outsideTheFrame.push_back("palette change " + c.text);
+    }
+    paletteChangesSeen = terminal.paletteChanges.size();
+    if (!terminal.Unfinished().empty()) outsideTheFrame.push_back("unfinished sequence at the end of a frame");
+  }
+
+  // Everything wrong the terminal was sent so far.
+  std::vector<std::string> Faults() const {
+    std::vector<std::string> faults = terminal.errors;
+    faults.insert(faults.end(), outsideTheFrame.begin(), outsideTheFrame.end());
+    return faults;
   }
 
   // Background colour a cell can show: the Linux console has no bright ones.
@@ -68,7 +94,7 @@ struct Rig {
   // Every cell of the terminal shows what the screen buffer holds, in the
   // colours the VGA gives now.
   void ExpectTerminalShowsScreen() const {
-    EXPECT_EQ(terminal.errors, std::vector<std::string>{});
+    EXPECT_EQ(Faults(), std::vector<std::string>{});
     int wrong = 0;
     for (int y = 0; y < screen.Rows(); ++y) {
       for (int x = 0; x < screen.Columns(); ++x) {
@@ -91,7 +117,9 @@ struct Rig {
   FakeColors colors;
   ScreenBuffer screen;
   ScreenRenderer renderer;
-  EmulatedTerminal terminal;
+  TerminalModel terminal;
+  std::vector<std::string> outsideTheFrame;
+  size_t paletteChangesSeen = 0;
 };
 
 CellSet AllCells(const ScreenBuffer& screen) {
@@ -154,7 +182,7 @@ TEST_P(EveryMode, OneChangedCellSendsOnlyThatCell) {
     rig.screen.At(c.x, c.y) = c.cell;
     rig.Flush();
     EXPECT_EQ(rig.Written(), (CellSet{{c.x, c.y}}));
-    EXPECT_EQ(rig.terminal.cups, 1);
+    EXPECT_EQ(rig.terminal.Count(Taken::CursorPosition), 1);
     rig.ExpectTerminalShowsScreen();
   }
 }
@@ -166,8 +194,8 @@ TEST_P(EveryMode, AdjacentChangesShareOneCupAndOneSgr) {
   for (int x = 20; x < 30; ++x) rig.screen.At(x, 2) = Cell{static_cast<uint8_t>('0' + x - 20), 0x4E};
   rig.Flush();
   EXPECT_EQ(rig.Written().size(), 10u);
-  EXPECT_EQ(rig.terminal.cups, 1);
-  EXPECT_EQ(rig.terminal.sgrs, 1);
+  EXPECT_EQ(rig.terminal.Count(Taken::CursorPosition), 1);
+  EXPECT_EQ(rig.terminal.Count(Taken::Sgr), 1);
   rig.ExpectTerminalShowsScreen();
 }
 
@@ -175,9 +203,9 @@ TEST_P(EveryMode, UniformScreenNeedsOneSgr) {
   Rig rig(GetParam());
   rig.screen.Fill(Cell{'x', 0x1E});
   rig.Flush();
-  EXPECT_EQ(rig.terminal.sgrs, 1);
+  EXPECT_EQ(rig.terminal.Count(Taken::Sgr), 1);
   // One CUP per row: a row's cells follow each other.
-  EXPECT_EQ(rig.terminal.cups, rig.screen.Rows());
+  EXPECT_EQ(rig.terminal.Count(Taken::CursorPosition), rig.screen.Rows());
   rig.ExpectTerminalShowsScreen();
 }
 
@@ -211,7 +239,7 @@ TEST_P(EveryMode, ControlBytesGoOutAsGlyphs) {
     int x = 0;
     for (uint8_t b : bytes) rig.screen.At(x++, 1 + round) = Cell{b, 0x07};
     const std::string out = rig.Flush();
-    EXPECT_EQ(rig.terminal.rawControls, 0);
+    EXPECT_EQ(rig.terminal.Count(Taken::ControlByte), 0);
     for (char ch : out) EXPECT_NE(static_cast<uint8_t>(ch), 0x7F);
     rig.ExpectTerminalShowsScreen();
   }
@@ -245,7 +273,7 @@ TEST_P(EveryMode, CursorShowsWhereSetAndOnlyThen) {
   rig.renderer.SetCursor(80, 3, true);  // off the screen
   rig.Flush();
   EXPECT_FALSE(rig.terminal.cursorVisible);
-  EXPECT_EQ(rig.terminal.errors, std::vector<std::string>{});
+  EXPECT_EQ(rig.Faults(), std::vector<std::string>{});
 }
 
 // Another buffer object (one drawn the same way, or a copy) is compared with
@@ -263,8 +291,7 @@ TEST_P(EveryMode, AnotherBufferSendsOnlyItsDifferences) {
     ScreenBuffer next = round == 0 ? twin : ScreenBuffer(twin);
     next.At(34, 9) = Cell{static_cast<uint8_t>('a' + round), 0x2F};
     const std::string out = rig.renderer.Render(next);
-    rig.terminal.ClearWrites();
-    rig.terminal.Feed(out);
+    rig.Show(out);
     EXPECT_EQ(rig.Written(), (round == 0 ? CellSet{{33, 9}, {34, 9}} : CellSet{{34, 9}}));
     rig.screen = next;
     rig.ExpectTerminalShowsScreen();
@@ -298,7 +325,7 @@ NeededSequences Needed(const ScreenBuffer& screen, const CellSet& cells, const F
   std::sort(rowMajor.begin(), rowMajor.end());
   NeededSequences needed;
   std::pair<int, int> previous{-2, -2};
-  std::pair<Rgb8, Rgb8> pen{EmulatedTerminal::kDefaultColorMarker, {}};
+  std::pair<Rgb8, Rgb8> pen{TerminalModel::kDefaultColorMarker, {}};
   for (auto [y, x] : rowMajor) {
     const uint8_t attr = screen.At(x, y).attr;
     const std::pair<Rgb8, Rgb8> cellPen{colors.Resolve(ForegroundOf(attr)),
@@ -325,8 +352,8 @@ TEST(TrueColorRenderer, DacChangeResendsExactlyTheCellsUsingThatColour) {
     rig.ExpectTerminalShowsScreen();
 
     const NeededSequences needed = Needed(rig.screen, expected, rig.colors);
-    EXPECT_EQ(rig.terminal.cups, needed.runs);
-    EXPECT_LE(rig.terminal.sgrs, needed.colourChanges);
+    EXPECT_EQ(rig.terminal.Count(Taken::CursorPosition), needed.runs);
+    EXPECT_LE(rig.terminal.Count(Taken::Sgr), needed.colourChanges);
   }
 }
 
@@ -371,7 +398,7 @@ TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
     rig.colors.rgb[static_cast<size_t>(k)] = rgb;
     const std::string out = rig.Flush();
     EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, VgaToAnsi(k), rgb));
-    EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 1);
+    EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 1);
     EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(k))], rgb);
     EXPECT_TRUE(rig.Written().empty());
     rig.ExpectTerminalShowsScreen();
@@ -426,7 +453,7 @@ TEST_P(PaletteMode, FirstRenderSendsTheColoursNotAlreadyShown) {
   rig.renderer.AssumeTerminalShows(8, Rgb8{0x40, 0x40, 0x40});
   DrawSampleScreen(rig.screen);
   rig.Flush();
-  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 8);
+  EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 8);
   rig.ExpectTerminalShowsScreen();
 }
 
@@ -437,7 +464,7 @@ TEST_P(PaletteMode, ForgottenPaletteIsSentAgain) {
   rig.terminal.palette.fill(Rgb8{7, 7, 7});  // put back by someone else
   rig.renderer.ForgetTerminalPalette();
   rig.Flush();
-  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 16);
+  EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 16);
   EXPECT_TRUE(rig.Written().empty());
   rig.ExpectTerminalShowsScreen();
 }
@@ -447,7 +474,7 @@ TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
   for (int k = 0; k < 16; ++k) rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
   DrawSampleScreen(rig.screen);
   rig.Flush();
-  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 0);
+  EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 0);
   EXPECT_EQ(rig.renderer.PaletteWritten(), 0);
   rig.colors.rgb[3] = Rgb8{1, 2, 3};
   rig.Flush();
@@ -456,7 +483,7 @@ TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
   // set still show the terminal's own and are left alone.
   rig.renderer.ForgetTerminalPalette();
   rig.Flush();
-  EXPECT_EQ(rig.terminal.paletteSets + rig.terminal.linuxPaletteSets, 1);
+  EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 1);
   EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(3))], (Rgb8{1, 2, 3}));
   EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
 }

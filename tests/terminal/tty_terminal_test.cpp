@@ -4,7 +4,7 @@
 
 #include "support/fake_console.h"
 #include "support/pty_pair.h"
-#include "terminal/emulated_terminal.h"
+#include "terminal/fake_colors.h"
 
 namespace {
 
