@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <optional>
 #include <string>
@@ -133,16 +132,11 @@ TEST(SmallTerminal, ShowsWhatFitsFromTheTopLeftAndStillTakesKeys) {
   // The dialog reaches below the desktop, yet the status line stays on top.
   EXPECT_EQ(editor.Screen().Row(17).find(" Alt+X Exit"), 0u) << editor.Screen().Text();
 
-  // Every cursor move the program made stayed on the 60 × 18 screen.
-  const std::string out = editor.Program().Output();
-  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
-    int row = 0, column = 0;
-    char final = 0;
-    if (std::sscanf(out.c_str() + at, "\x1b[%d;%d%c", &row, &column, &final) == 3 && final == 'H') {
-      EXPECT_LE(row, 18) << "a cursor move below the screen";
-      EXPECT_LE(column, 60) << "a cursor move right of the screen";
-    }
-  }
+  // Every cursor move the program made stayed on the 60 × 18 screen, and
+  // the terminal understood all it was sent.
+  TerminalModel whole(60, 18);
+  whole.Feed(editor.Program().Output());
+  EXPECT_EQ(whole.errors, std::vector<std::string>{});
   editor.QuitAndExpectCleanEnd();
 }
 
@@ -264,33 +258,15 @@ TEST(LinuxTerm, ConsoleKeySequencesReachTheEditorAndOutputStaysXterm) {
 
 // How the SGR colours in the output were given.
 struct SgrColours {
-  int indexed = 0;  // 30–37, 40–47, 90–97, 100–107
-  int direct = 0;   // 38;2;r;g;b and 48;2;r;g;b
-  std::vector<int> others;  // anything else but the reset
+  bool indexed = false;  // 30–37, 40–47, 90–97, 100–107
+  bool direct = false;   // 38;2;r;g;b and 48;2;r;g;b
 };
 
-SgrColours CountSgrColours(const std::string& out) {
+SgrColours SgrColoursOf(const TerminalModel& terminal) {
   SgrColours found;
-  for (size_t at = out.find("\x1b["); at != std::string::npos; at = out.find("\x1b[", at + 1)) {
-    size_t end = at + 2;
-    while (end < out.size() && ((out[end] >= '0' && out[end] <= '9') || out[end] == ';')) ++end;
-    if (end >= out.size() || out[end] != 'm') continue;
-    std::vector<int> numbers{0};
-    for (size_t i = at + 2; i < end; ++i) {
-      if (out[i] == ';') numbers.push_back(0);
-      else numbers.back() = numbers.back() * 10 + (out[i] - '0');
-    }
-    for (size_t i = 0; i < numbers.size(); ++i) {
-      const int n = numbers[i];
-      if ((n == 38 || n == 48) && i + 4 < numbers.size() && numbers[i + 1] == 2) {
-        ++found.direct;
-        i += 4;
-      } else if ((n >= 30 && n <= 37) || (n >= 40 && n <= 47) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107)) {
-        ++found.indexed;
-      } else if (n != 0) {
-        found.others.push_back(n);
-      }
-    }
+  for (int n : terminal.sgrParams) {
+    found.direct |= n == 38 || n == 48;
+    found.indexed |= (n >= 30 && n <= 37) || (n >= 40 && n <= 47) || (n >= 90 && n <= 97) || (n >= 100 && n <= 107);
   }
   return found;
 }
@@ -316,17 +292,21 @@ TEST_P(ColourMode, FollowsWhatTheTerminalAnnounces) {
   editor.Program().WaitForQuiet(100ms);
   const std::string running = editor.Program().Output();
 
-  const SgrColours sgr = CountSgrColours(running);
-  EXPECT_TRUE(sgr.others.empty()) << "an SGR parameter " << sgr.others.front() << " that is no colour";
+  // The model takes only colours and the reset from an SGR under xterm's
+  // rules; anything else there is an error.
+  TerminalModel shown(80, 25);
+  shown.Feed(running);
+  EXPECT_EQ(shown.errors, std::vector<std::string>{});
+  const SgrColours sgr = SgrColoursOf(shown);
   const auto editChanges = ParsePaletteChanges(running.substr(beforeEdit));
   if (c.trueColor) {
-    EXPECT_GT(sgr.direct, 0);
-    EXPECT_EQ(sgr.indexed, 0) << "an indexed colour in truecolor mode";
+    EXPECT_TRUE(sgr.direct);
+    EXPECT_FALSE(sgr.indexed) << "an indexed colour in truecolor mode";
     EXPECT_NE(running.find("\x1b[0;38;2;"), std::string::npos);
     EXPECT_NE(running.find(";48;2;"), std::string::npos);
   } else {
-    EXPECT_GT(sgr.indexed, 0);
-    EXPECT_EQ(sgr.direct, 0) << "a 24-bit colour in palette mode";
+    EXPECT_TRUE(sgr.indexed);
+    EXPECT_FALSE(sgr.direct) << "a 24-bit colour in palette mode";
     EXPECT_EQ(running.find("38;2;"), std::string::npos);
     ASSERT_EQ(editChanges.size(), 1u) << "one palette change for one step of the red bar";
     EXPECT_EQ(editChanges[0].kind, PaletteChange::Kind::Set);

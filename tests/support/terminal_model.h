@@ -8,10 +8,11 @@
 // console: 1 and 22 set and clear the intensity, 90..97 mean 1 + 30..37 and
 // leave the intensity on, 100..107 are the dark backgrounds 40..47.
 //
-// What the model does not know, or finds malformed, is listed in `errors`
-// and skipped as a terminal would; what it took is counted by kind, so a
-// test can hold a program to a smaller vocabulary. An unfinished tail waits
-// for the next Feed (see Unfinished).
+// A sequence the model does not know, or finds malformed, is listed in
+// `errors` and skipped as a terminal would, and so is a cursor move or text
+// outside the screen; what it took is counted by kind (control bytes and
+// malformed text too), so a test can hold a program to a smaller
+// vocabulary. An unfinished tail waits for the next Feed (see Unfinished).
 #pragma once
 #include <algorithm>
 #include <array>
@@ -76,9 +77,31 @@ enum class Taken {
   PaletteReset,       // OSC 104, whole or in part
   ConsolePaletteSet,  // ESC ] P n rrggbb
   Passthrough,        // DCS ... ST, as GNU screen passes it on
-  ControlByte,        // C0 or C1 control outside a sequence (CR and LF act too)
+  ControlByte,        // C0 or C1 control outside a sequence (CR, LF, BS and TAB act too)
+  MalformedText,      // a byte of no UTF-8 glyph, shown as U+FFFD
   kCount
 };
+
+// For failure messages.
+inline const char* NameOf(Taken kind) {
+  switch (kind) {
+    case Taken::CursorPosition: return "cursor position";
+    case Taken::Sgr: return "SGR";
+    case Taken::CursorShown: return "cursor shown or hidden";
+    case Taken::OtherMode: return "mode";
+    case Taken::Erase: return "erase";
+    case Taken::DeviceQuery: return "device query";
+    case Taken::PaletteSet: return "OSC 4 set";
+    case Taken::PaletteQuery: return "OSC 4 query";
+    case Taken::PaletteReset: return "OSC 104";
+    case Taken::ConsolePaletteSet: return "ESC ] P";
+    case Taken::Passthrough: return "DCS";
+    case Taken::ControlByte: return "control byte";
+    case Taken::MalformedText: return "malformed UTF-8";
+    case Taken::kCount: break;
+  }
+  return "?";
+}
 
 class TerminalModel {
  public:
@@ -245,13 +268,10 @@ class TerminalModel {
     if (b == 0x1B) return Escape(in);
     if (b < 0x20 || b == 0x7F) {
       Took(Taken::ControlByte);
-      if (b == '\r') {
-        cursorX = 0;
-      } else if (b == '\n') {
-        cursorY = std::min(cursorY + 1, rows_ - 1);
-      } else {
-        Error("control byte " + std::to_string(b));
-      }
+      if (b == '\r') cursorX = 0;
+      if (b == '\n') cursorY = std::min(cursorY + 1, rows_ - 1);
+      if (b == '\b') cursorX = std::max(cursorX - 1, 0);
+      if (b == '\t') cursorX = std::min((cursorX / 8 + 1) * 8, columns_ - 1);
       return 1;
     }
     return Text(in);
@@ -583,13 +603,10 @@ class TerminalModel {
         else decoded.reset();
       }
     }
-    if (!decoded) Error("bad UTF-8 at " + Printable(in.substr(0, std::max<size_t>(length, 1))));
+    if (!decoded) Took(Taken::MalformedText);
     const char32_t c = decoded.value_or(U'\uFFFD');
     const size_t used = decoded ? length : 1;
-    if (c >= 0x80 && c <= 0x9F) {
-      Took(Taken::ControlByte);
-      Error("C1 control in text");
-    }
+    if (c >= 0x80 && c <= 0x9F) Took(Taken::ControlByte);
     if (cursorX >= columns_ || cursorY >= rows_) {
       Error("text outside the screen");
     } else {

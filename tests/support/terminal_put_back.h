@@ -7,23 +7,32 @@
 #include <termios.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "support/program_in_pty.h"
+#include "support/terminal_model.h"
 
 namespace testing_support {
 
-// What is left of `bytes` once every palette set and reset is taken out.
-inline std::string WithoutPaletteChanges(std::string bytes) {
-  for (const char* start : {"\x1b]4;", "\x1b]104"}) {
-    for (size_t at = bytes.find(start); at != std::string::npos; at = bytes.find(start)) {
-      const size_t st = bytes.find("\x1b\\", at);
-      const size_t bel = bytes.find('\x07', at);
-      const size_t stop = std::min(st == std::string::npos ? bytes.size() : st + 2,
-                                   bel == std::string::npos ? bytes.size() : bel + 1);
-      bytes.erase(at, stop - at);
-    }
+// What a terminal took from `bytes` besides palette sets and resets (passed
+// through GNU screen or not), listed for a failure message; with
+// `textAllowed` text of any bytes but ESC is let pass too.
+inline std::vector<std::string> BesidesPaletteChanges(std::string_view bytes, bool textAllowed) {
+  TerminalModel terminal(80, 25);
+  terminal.Feed(bytes);
+  std::vector<std::string> found = terminal.errors;
+  const std::string& unfinished = terminal.Unfinished();
+  if (!unfinished.empty() && (unfinished[0] == '\x1b' || !textAllowed)) found.push_back("an unfinished sequence");
+  for (int k = 0; k < static_cast<int>(Taken::kCount); ++k) {
+    const auto kind = static_cast<Taken>(k);
+    const bool palette = kind == Taken::PaletteSet || kind == Taken::PaletteReset || kind == Taken::Passthrough;
+    const bool text = kind == Taken::ControlByte || kind == Taken::MalformedText;
+    if (!palette && !(textAllowed && text) && terminal.Count(kind) > 0)
+      found.push_back(NameOf(kind));
   }
-  return bytes;
+  if (!textAllowed && !terminal.WrittenCells().empty()) found.push_back("text");
+  return found;
 }
 
 inline bool SameTerminalMode(const termios& a, const termios& b) {
@@ -48,12 +57,9 @@ inline void ExpectTerminalPutBack(const ProgramInPty& program, AfterRestore afte
   const std::string restore = out.substr(restoreAt);
   for (const char* mode : {"\x1b[?1002l", "\x1b[?1000l", "\x1b[?2004l", "\x1b[?1036l", "\x1b[?7h", "\x1b[?25h", "\x1b[0m"})
     EXPECT_NE(restore.find(mode), std::string::npos) << "the restore misses " << mode + 1;
-  const std::string tail = WithoutPaletteChanges(out.substr(left + 8));
-  if (after == AfterRestore::Nothing) {
-    EXPECT_EQ(tail, "") << "output after the restore";
-  } else {
-    EXPECT_EQ(tail.find('\x1b'), std::string::npos) << "an escape sequence after the restore";
-  }
+  const std::string tail = out.substr(left + 8);
+  EXPECT_EQ(BesidesPaletteChanges(tail, after == AfterRestore::EchoOfLateInput), std::vector<std::string>{})
+      << "output after the restore";
   const auto mode = program.ModeAtExit();
   ASSERT_TRUE(mode) << "the pty's settings at the end are unknown";
   EXPECT_TRUE(SameTerminalMode(*mode, program.ModeAtStart())) << "the pty's settings were not put back";

@@ -61,14 +61,14 @@ struct Rig {
   }
 
   // Feeds a frame to the terminal, noting what a frame may not hold: control
-  // bytes, and any sequence but cursor moves, colours, the cursor shown or
+  // bytes, malformed UTF-8, and any sequence but cursor moves, colours, the cursor shown or
   // hidden and palette sets of two hex digits a channel.
   void Show(const std::string& out) {
     terminal.ClearCounts();
     terminal.Feed(out);
     for (Taken kind : {Taken::OtherMode, Taken::Erase, Taken::DeviceQuery, Taken::PaletteQuery, Taken::PaletteReset,
-                       Taken::Passthrough, Taken::ControlByte})
-      if (terminal.Count(kind) > 0) outsideTheFrame.push_back("taken kind " + std::to_string(static_cast<int>(kind)));
+                       Taken::Passthrough, Taken::ControlByte, Taken::MalformedText})
+      if (terminal.Count(kind) > 0) outsideTheFrame.push_back(NameOf(kind));
     for (size_t n = paletteChangesSeen; n < terminal.paletteChanges.size(); ++n) {
       const PaletteChange& c = terminal.paletteChanges[n];
       if (c.kind != PaletteChange::Kind::Set || c.text.size() != 12) outsideTheFrame.push_back("palette change " + c.text);
