@@ -1,6 +1,6 @@
 // What a terminal makes of a program's output bytes, for tests: the grid of
-// cells (glyph, foreground and background as held), the cursor, the modes,
-// and the palette as set by OSC 4 / OSC 104 and the Linux console's ESC ] P,
+// cells (glyph, foreground and background as held), the cursor and whether
+// it shows, the questions asked of the terminal, and the palette as set by OSC 4 / OSC 104 and the Linux console's ESC ] P,
 // with every palette change logged in order. Autowrap is off, as the
 // program sets it: writing the last column leaves the cursor there.
 //
@@ -26,6 +26,7 @@
 
 #include "support/rgb_text.h"
 #include "terminal/color_resolver.h"
+#include "terminal/visible_text.h"
 
 namespace testing_support {
 
@@ -112,9 +113,6 @@ class TerminalModel {
     rows_ = rows;
     cells_.assign(static_cast<size_t>(columns) * static_cast<size_t>(rows), ShownCell{});
   }
-
-  int Columns() const { return columns_; }
-  int Rows() const { return rows_; }
 
   void Feed(std::string_view bytes) {
     unfinished_.append(bytes);
@@ -245,22 +243,6 @@ class TerminalModel {
     }
   }
 
-  static std::string Printable(std::string_view bytes) {
-    std::string text;
-    for (char c : bytes) {
-      const auto b = static_cast<unsigned char>(c);
-      if (b >= 0x20 && b < 0x7F) {
-        text += c;
-      } else {
-        static constexpr char kHex[] = "0123456789abcdef";
-        text += "\\x";
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-      }
-    }
-    return text;
-  }
-
   // Takes one unit (a sequence, a control byte, a glyph) from the front of
   // `in`; 0 while it is not complete.
   size_t Step(std::string_view in) {
@@ -285,7 +267,7 @@ class TerminalModel {
       case 'P': return Dcs(in);
       default: break;
     }
-    Error("unexpected ESC " + Printable(in.substr(1, 1)));
+    Error("unexpected ESC " + term::VisibleText(in.substr(1, 1)));
     return 2;
   }
 
@@ -296,7 +278,7 @@ class TerminalModel {
     const std::string_view params = in.substr(2, j - 2);
     const auto final = static_cast<unsigned char>(in[j]);
     if (final < 0x40 || final > 0x7E) {
-      Error("CSI " + Printable(params) + " cut short");
+      Error("CSI " + term::VisibleText(params) + " cut short");
       return j;
     }
     if (!params.empty() && params[0] == '?') {
@@ -305,7 +287,7 @@ class TerminalModel {
     }
     const std::optional<std::vector<int>> numbers = Numbers(params);
     if (!numbers) {
-      Error("unexpected CSI " + Printable(in.substr(2, j - 1)));
+      Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
       return j + 1;
     }
     switch (final) {
@@ -315,11 +297,11 @@ class TerminalModel {
       case 'J':
       case 'K': Erase(numbers->front(), static_cast<char>(final)); break;
       case 'c':
-        if (numbers->size() > 1 || numbers->front() != 0) Error("unexpected CSI " + Printable(in.substr(2, j - 1)));
+        if (numbers->size() > 1 || numbers->front() != 0) Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
         else Query({TerminalQuery::Kind::DeviceAttributes, 0, {}});
         break;
       case 'n': Query({TerminalQuery::Kind::DeviceStatus, numbers->front(), {}}); break;
-      default: Error("unexpected CSI " + Printable(in.substr(2, j - 1)));
+      default: Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
     }
     return j + 1;
   }
@@ -349,12 +331,12 @@ class TerminalModel {
     if (final == 'p' && !params.empty() && params.back() == '$') {
       const std::optional<std::vector<int>> mode = Numbers(params.substr(0, params.size() - 1));
       if (mode && mode->size() == 1) Query({TerminalQuery::Kind::Mode, mode->front(), {}});
-      else Error("unexpected CSI ?" + Printable(params) + final);
+      else Error("unexpected CSI ?" + term::VisibleText(params) + final);
       return;
     }
     const std::optional<std::vector<int>> numbers = Numbers(params);
     if (!numbers || (final != 'h' && final != 'l')) {
-      Error("unexpected CSI ?" + Printable(params) + final);
+      Error("unexpected CSI ?" + term::VisibleText(params) + final);
       return;
     }
     for (int mode : *numbers) {
@@ -449,7 +431,7 @@ class TerminalModel {
     for (size_t k = 0; k < 7; ++k) {
       digits[k] = Hex(in[3 + k]);
       if (digits[k] < 0) {
-        Error("bad hex in ESC ] P " + Printable(in.substr(3, 7)));
+        Error("bad hex in ESC ] P " + term::VisibleText(in.substr(3, 7)));
         return 3 + k;
       }
     }
@@ -506,17 +488,17 @@ class TerminalModel {
     if (end == std::string_view::npos) return 0;
     const std::string_view body = in.substr(2, end - 2);
     if (terminator == 0) {
-      Error("OSC " + Printable(body) + " cut short");
+      Error("OSC " + term::VisibleText(body) + " cut short");
       return end;  // the sequence that cut it comes next
     }
     const std::vector<std::string_view> parts = SplitOn(body, ';');
     if (parts[0] == "4") {
       for (size_t k = 1; k + 1 < parts.size(); k += 2) SetEntry(parts[k], parts[k + 1], in.substr(end, terminator));
-      if (parts.size() % 2 == 0) Error("OSC 4 entry " + Printable(parts.back()) + " without a colour");
+      if (parts.size() % 2 == 0) Error("OSC 4 entry " + term::VisibleText(parts.back()) + " without a colour");
     } else if (parts[0] == "104") {
       ResetEntries(parts);
     } else {
-      Error("unexpected OSC " + Printable(body));
+      Error("unexpected OSC " + term::VisibleText(body));
     }
     return end + terminator;
   }
@@ -524,7 +506,7 @@ class TerminalModel {
   void SetEntry(std::string_view indexText, std::string_view colour, std::string_view terminator) {
     const std::optional<int> index = EntryIndex(indexText);
     if (!index) {
-      Error("OSC 4 entry " + Printable(indexText));
+      Error("OSC 4 entry " + term::VisibleText(indexText));
       return;
     }
     if (colour == "?") {
@@ -536,7 +518,7 @@ class TerminalModel {
     paletteChanges.push_back({PaletteChange::Kind::Set, *index, std::string(colour)});
     const std::optional<term::Rgb8> rgb = ParseRgbText(colour);
     if (*index > 15 || !rgb) {
-      Error("OSC 4 entry " + std::to_string(*index) + " set to " + Printable(colour));
+      Error("OSC 4 entry " + std::to_string(*index) + " set to " + term::VisibleText(colour));
       return;
     }
     palette[static_cast<size_t>(*index)] = *rgb;
@@ -552,7 +534,7 @@ class TerminalModel {
     for (size_t k = 1; k < parts.size(); ++k) {
       const std::optional<int> index = EntryIndex(parts[k]);
       if (!index) {
-        Error("OSC 104 entry " + Printable(parts[k]));
+        Error("OSC 104 entry " + term::VisibleText(parts[k]));
         continue;
       }
       paletteChanges.push_back({PaletteChange::Kind::Reset, *index, {}});
@@ -572,14 +554,14 @@ class TerminalModel {
     }
     std::string_view body = in.substr(2, end - 2);
     if (body.empty() || body[0] != '\x1b') {
-      Error("unexpected DCS " + Printable(body));
+      Error("unexpected DCS " + term::VisibleText(body));
       return end + terminator;
     }
     Took(Taken::Passthrough);
     while (!body.empty()) {
       const size_t used = Step(body);
       if (used == 0) {
-        Error("unfinished " + Printable(body) + " in a DCS");
+        Error("unfinished " + term::VisibleText(body) + " in a DCS");
         break;
       }
       body.remove_prefix(used);
