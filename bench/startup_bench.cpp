@@ -508,7 +508,8 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
       const term::Cell c = now.At(x, y);
       if (!(c == before.At(x, y)))
         ++changed;
-      else if (term::ForegroundOf(c.attr) == palette.CurrentColor || term::BackgroundOf(c.attr) == palette.CurrentColor)
+      else if (term::ForegroundOf(c.attr) == palette.CurrentColor ||
+               term::BackgroundOf(c.attr) == palette.CurrentColor)
         ++ofColour;
       else
         ++other;

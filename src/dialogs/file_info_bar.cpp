@@ -49,7 +49,8 @@ void TFileInfoBar::Draw() {
   pathLine.MoveChar(0, ' ', color, size.x);
   // An empty Folder stands for the current directory of the default drive.
   if (const auto* dialog = dynamic_cast<const TFileNameDialog*>(owner)) {
-    const std::string shown = ExpandPath(dialog->Dos, (dialog->Folder + dialog->Pattern).substr(0, dos::kMaxPath));
+    const std::string shown =
+        ExpandPath(dialog->Dos, (dialog->Folder + dialog->Pattern).substr(0, dos::kMaxPath));
     if (size.x > 1) pathLine.MoveStr(1, std::string_view(shown).substr(0, size.x - 1), color);
   }
   WriteLine(0, 0, size.x, 1, pathLine);

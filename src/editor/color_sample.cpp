@@ -1,6 +1,7 @@
 #include "editor/color_sample.h"
 
-TColorSample::TColorSample(const TRect& bounds, const TPaletteState& palette) : TView(bounds), Palette(palette) {
+TColorSample::TColorSample(const TRect& bounds, const TPaletteState& palette)
+    : TView(bounds), Palette(palette) {
   options |= ofFramed;
 }
 

@@ -35,7 +35,8 @@ void SavePaletteCommand(TPaletteState& state) {
 }
 
 void LoadPaletteCommand(TPaletteState& state, TColorBars& bars) {
-  auto* dialog = new TFileNameDialog(state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
+  auto* dialog =
+      new TFileNameDialog(state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
   const uint16_t command = TProgram::deskTop->ExecView(dialog);

@@ -107,7 +107,9 @@ class FileDialogTest : public ::testing::Test {
   }
 
   // The dialogs of the save and load commands.
-  TFileNameDialog* NewSaveDialog() { return new TFileNameDialog(dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0); }
+  TFileNameDialog* NewSaveDialog() {
+    return new TFileNameDialog(dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0);
+  }
   TFileNameDialog* NewLoadDialog() {
     return new TFileNameDialog(dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
   }

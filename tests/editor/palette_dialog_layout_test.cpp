@@ -23,7 +23,8 @@ TEST_F(LayoutTest, TabWalksTheControlsInOrderAndShiftTabBack) {
   const auto& subs = dialog->Subviews();
   TView* restoreRgb = subs[5];
   TView* restorePal = subs[6];
-  const std::vector<TView*> order = {dialog->ColorGrid, restoreRgb, restorePal, dialog->RedBar, dialog->GreenBar, dialog->BlueBar, dialog->ColorGrid};
+  const std::vector<TView*> order = {dialog->ColorGrid, restoreRgb,       restorePal,        dialog->RedBar,
+                                     dialog->GreenBar,  dialog->BlueBar, dialog->ColorGrid};
   ASSERT_EQ(Focused(), dialog->ColorGrid);
   for (std::size_t i = 1; i < order.size(); ++i) {
     Key(kbTab);

@@ -110,7 +110,8 @@ TEST_F(PaletteFileTest, WhatIsNoPaletteFileIsRefusedAtOnce) {
 // open the FIFO and wait for ever.
 TEST_F(PaletteFileTest, ANameThatTurnsIntoAFifoNeverHoldsTheLoadUp) {
   testing_support::FifoSwapper name(machine_.c.Path(), "GRAY.PAL", Bytes(48, 1));
-  EXPECT_TRUE(name.RunsUnblocked(3000, [this] { LoadPaletteFile(palette_, "GRAY.PAL"); })) << "a load waited on the FIFO";
+  EXPECT_TRUE(name.RunsUnblocked(3000, [this] { LoadPaletteFile(palette_, "GRAY.PAL"); }))
+      << "a load waited on the FIFO";
   EXPECT_GT(name.Swaps(), 100) << "the name hardly changed: the test proved little";
 }
 
