@@ -12,11 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 
 namespace {
 
@@ -39,9 +41,10 @@ int CountSets(int master) {
   std::string got;
   char buf[4096];
   for (ssize_t n; (n = read(master, buf, sizeof buf)) > 0;) got.append(buf, static_cast<size_t>(n));
-  int sets = 0;
-  for (size_t at = got.find("\x1b]4;"); at != std::string::npos; at = got.find("\x1b]4;", at + 1)) ++sets;
-  return sets;
+  const auto changes = testing_support::ParsePaletteChanges(got);
+  return static_cast<int>(std::count_if(changes.begin(), changes.end(), [](const testing_support::PaletteChange& c) {
+    return c.kind == testing_support::PaletteChange::Kind::Set;
+  }));
 }
 
 // In the child: the namespace, the terminals, the program; the findings go

@@ -2,6 +2,7 @@
 // xterm itself is asked what its palette holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cctype>
@@ -16,6 +17,7 @@
 
 #include "support/rgb_text.h"
 #include "support/temp_dir.h"
+#include "support/terminal_model.h"
 #include "support/terminal_on_xvfb.h"
 
 namespace {
@@ -94,23 +96,25 @@ std::vector<std::string> Answers(const std::string& text) {
   return lines;
 }
 
-// Whether the xterm has been sent the colour for the edited entry: as a
-// palette change in palette mode, as 24-bit SGR colours in truecolor mode.
+// Whether the xterm has taken the colour for the edited entry: as a palette
+// change in palette mode, as a 24-bit SGR colour of a cell it shows in
+// truecolor mode.
 bool SentColour(const std::string& out, Display display, Rgb8 c) {
+  testing_support::TerminalModel terminal(80, 25);
+  terminal.Feed(out);
   if (display == Display::Palette) {
-    const std::string set = "\x1b]4;" + std::to_string(kEditedAnsi) + ";";
-    for (size_t at = out.find(set); at != std::string::npos; at = out.find(set, at + 1)) {
-      const size_t from = at + set.size();
-      const size_t end = out.find_first_of("\x07\x1b", from);
-      if (end != std::string::npos && ParseRgbAnswer(std::string_view(out).substr(from, end - from)) == c) return true;
-    }
-    return false;
+    return std::any_of(terminal.paletteChanges.begin(), terminal.paletteChanges.end(),
+                       [&](const testing_support::PaletteChange& change) {
+                         return change.kind == testing_support::PaletteChange::Kind::Set &&
+                                change.index == kEditedAnsi && ParseRgbAnswer(change.text) == c;
+                       });
   }
-  const std::string sgr = "8;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
-  for (size_t at = out.find(sgr); at != std::string::npos; at = out.find(sgr, at + 1)) {
-    const size_t after = at + sgr.size();
-    if (after < out.size() && (out[after] == 'm' || out[after] == ';')) return true;
-  }
+  const auto isEdited = [&](const testing_support::HeldColor& held) {
+    return held.kind == testing_support::HeldColor::Kind::Direct && Rgb8{held.rgb.r, held.rgb.g, held.rgb.b} == c;
+  };
+  for (int y = 0; y < 25; ++y)
+    for (int x = 0; x < 80; ++x)
+      if (isEdited(terminal.At(x, y).fg) || isEdited(terminal.At(x, y).bg)) return true;
   return false;
 }
 
