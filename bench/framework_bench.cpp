@@ -55,7 +55,7 @@ struct Scene {
     d->Insert(new TButton(TRect(23, 7, 38, 9), "~O~K", cmOK, bfDefault));
     d->Insert(bar);
     d->Insert(new TLabel(TRect(4, 9, 24, 10), "~V~alue", bar));
-    TProgram::deskTop->Insert(d);
+    app->deskTop->Insert(d);
     bar->Select();
     dialog = d;
   }

@@ -160,7 +160,9 @@ bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
 
 }  // namespace
 
-void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
+void TFileListBox::ScanDirectory(const std::string& wildcardPath) { ScanDirectory(wildcardPath, DeskTop()); }
+
+void TFileListBox::ScanDirectory(const std::string& wildcardPath, TDeskTop* deskTop) {
   const std::string path = ExpandPath(Dos, wildcardPath.substr(0, dos::kMaxPath));
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
@@ -191,7 +193,7 @@ void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
     }
   }
 
-  if (allocationFailed) MessageBox("Too many files.", mfWarning | mfOKButton);
+  if (allocationFailed) MessageBox(deskTop, "Too many files.", mfWarning | mfOKButton);
 
   NewList(list);
   if (list->Count() > 0 && owner) Message(owner, evBroadcast, cmEntryFocused, list->At(0));

@@ -34,8 +34,12 @@ class TFileListBox : public TTypeAheadListBox {
   // Reads the directory a wildcard path names into a new list and shows it:
   // the matching files (hidden and system ones too), every subdirectory, and
   // "..", with its real date when DOS reports one, outside a drive root.
-  // When memory runs out, "Too many files." and the entries read so far.
+  // When memory runs out, "Too many files." on the list's desktop and the
+  // entries read so far.
   void ScanDirectory(const std::string& wildcardPath);
+  // The same with the warning on the desktop given: a list read before its
+  // dialog is on one.
+  void ScanDirectory(const std::string& wildcardPath, TDeskTop* deskTop);
 
   // The name, with a backslash after a directory's.
   std::string EntryText(int item) const;

@@ -34,8 +34,9 @@ void TFileNameInput::HandleEvent(TEvent& event) {
   DrawView();
 }
 
-TFileNameDialog::TFileNameDialog(dos::Dos& aDos, const std::string& pattern, const std::string& title,
-                                 const std::string& inputLabel, uint16_t aOptions, uint16_t historyId)
+TFileNameDialog::TFileNameDialog(TDeskTop* deskTop, dos::Dos& aDos, const std::string& pattern,
+                                 const std::string& title, const std::string& inputLabel,
+                                 uint16_t aOptions, uint16_t historyId)
     : TDialog(TRect(15, 1, 64, 20), title), Dos(aDos) {
   options |= ofCentered;
   Pattern = Cut(pattern, dos::kMaxPath);
@@ -80,13 +81,13 @@ TFileNameDialog::TFileNameDialog(dos::Dos& aDos, const std::string& pattern, con
   Insert(new TFileInfoBar(TRect(1, 16, 48, 18)));
 
   NameInput->Select();
-  if (!(aOptions & foNoInitialRead)) ReadCurrentDirectory();
+  if (!(aOptions & foNoInitialRead)) ReadCurrentDirectory(deskTop);
 }
 
 TFileNameDialog::~TFileNameDialog() = default;
 
-void TFileNameDialog::ReadCurrentDirectory() {
-  FileListBox->ScanDirectory(Pattern);
+void TFileNameDialog::ReadCurrentDirectory(TDeskTop* deskTop) {
+  FileListBox->ScanDirectory(Pattern, deskTop);
   Folder = CurrentDirectory(Dos);
 }
 
@@ -129,7 +130,7 @@ std::string TFileNameDialog::ComposeFileName() {
 
 bool TFileNameDialog::ConfirmDirectory(const std::string& path) {
   if (IsValidDirectory(Dos, path)) return true;
-  MessageBox("Invalid drive or directory.", mfError | mfOKButton);
+  MessageBox(DeskTop(), "Invalid drive or directory.", mfError | mfOKButton);
   NameInput->Select();
   return false;
 }
@@ -159,7 +160,7 @@ bool TFileNameDialog::Valid(uint16_t command) {
     return false;
   }
   if (IsLegalFileName(Dos, fileName)) return true;
-  MessageBox("Invalid file name.", mfError | mfOKButton);
+  MessageBox(DeskTop(), "Invalid file name.", mfError | mfOKButton);
   return false;
 }
 

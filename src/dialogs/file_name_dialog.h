@@ -40,9 +40,11 @@ class TFileNameInput : public TInputLine {
 
 class TFileNameDialog : public TDialog {
  public:
-  // Lists and checks names on aDos.
-  TFileNameDialog(dos::Dos& aDos, const std::string& pattern, const std::string& title,
-                  const std::string& inputLabel, uint16_t aOptions, uint16_t historyId);
+  // Lists and checks names on aDos; deskTop, where the dialog is to run,
+  // shows what goes wrong in the first listing, made before it runs.
+  TFileNameDialog(TDeskTop* deskTop, dos::Dos& aDos, const std::string& pattern,
+                  const std::string& title, const std::string& inputLabel, uint16_t aOptions,
+                  uint16_t historyId);
   ~TFileNameDialog() override;
 
   // OK, Open, Replace and Clear end the modal run (if Valid agrees).
@@ -60,8 +62,9 @@ class TFileNameDialog : public TDialog {
   // The full file name (at most 79 characters) from the input's text,
   // Folder and Pattern: a name without extension takes Pattern's.
   std::string ComposeFileName();
-  // Lists Pattern in the current directory and makes that the Folder.
-  void ReadCurrentDirectory();
+  // Lists Pattern in the current directory and makes that the Folder; a
+  // warning shows on deskTop.
+  void ReadCurrentDirectory(TDeskTop* deskTop);
   // True for a valid directory; otherwise "Invalid drive or directory." and
   // the focus goes back to the name input.
   bool ConfirmDirectory(const std::string& path);

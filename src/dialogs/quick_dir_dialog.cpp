@@ -130,6 +130,6 @@ bool TQuickDirDialog::Valid(uint16_t command) {
   std::string path = Cut(ExpandPath(Dos, PathInput->Data()), dos::kMaxPath);
   DropClosingBackslash(path);
   if (ChangeDriveAndDirectory(Dos, path)) return true;
-  MessageBox("Invalid directory.", mfError | mfOKButton);
+  MessageBox(DeskTop(), "Invalid directory.", mfError | mfOKButton);
   return false;
 }

@@ -97,15 +97,15 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         Palette.WorkPalette[Palette.CurrentColor] = Palette.StartPalette[Palette.CurrentColor];
         break;
       case cmSavePal:
-        SavePaletteCommand(Palette);
+        if (TDeskTop* deskTop = DeskTop()) SavePaletteCommand(*deskTop, Palette);
         ClearEvent(event);
         break;
       case cmLoadPal:
-        LoadPaletteCommand(Palette, *this);
+        if (TDeskTop* deskTop = DeskTop()) LoadPaletteCommand(*deskTop, Palette, *this);
         ClearEvent(event);
         break;
       case cmNewDir:
-        ChangeDirectoryCommand(Palette.Dos);
+        if (TDeskTop* deskTop = DeskTop()) ChangeDirectoryCommand(*deskTop, Palette.Dos);
         ClearEvent(event);
         break;
       default:

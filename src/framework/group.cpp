@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "framework/program.h"
+
 TGroup::TGroup(const TRect& bounds) : TView(bounds) {
   options |= ofSelectable;
   eventMask = 0xFFFF;
@@ -206,11 +208,11 @@ uint16_t TGroup::Execute() {
       GetEvent(event);
       HandleEvent(event);
       if (event.what != evNothing) EventError(event);
-      if (InputClosed && endState == 0) return cmCancel;
+      if (IsInputClosed() && endState == 0) return cmCancel;
     } while (endState == 0);
     if (Valid(endState)) return endState;
     // The terminal is gone: a refused ending is no ending the caller may act on.
-    if (InputClosed) return cmCancel;
+    if (IsInputClosed()) return cmCancel;
   }
 }
 
@@ -229,9 +231,11 @@ uint16_t TGroup::ExecView(TView* p) {
   if (!p) return cmCancel;
   const uint16_t saveOptions = p->options;
   TGroup* saveOwner = p->owner;
-  TView* saveTopView = TheTopView;
+  // The program, if any, names p as the modal view while it runs.
+  TProgram* program = Program();
+  TView* saveTopView = program ? program->TheTopView : nullptr;
   TView* saveCurrent = current;
-  TheTopView = p;
+  if (program) program->TheTopView = p;
   // Not selectable while it runs, so inserting it leaves the view behind
   // selected: that view is the current one again afterwards and must not
   // need a click just to be selected anew.
@@ -248,7 +252,7 @@ uint16_t TGroup::ExecView(TView* p) {
     ResetCurrent();
   if (!saveOwner) Remove(p);
   p->options = saveOptions;
-  TheTopView = saveTopView;
+  if (program) program->TheTopView = saveTopView;
   return result;
 }
 

@@ -273,7 +273,7 @@ bool TInputLine::Valid(uint16_t command) {
   if (!validator_) return TView::Valid(command);
   if (command == cmValid) return validator_->status == vsOk;
   if (command == cmCancel) return true;
-  if (validator_->Validate(data)) return true;
+  if (validator_->Validate(data, DeskTop())) return true;
   Select();
   return false;
 }

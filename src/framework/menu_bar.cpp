@@ -98,7 +98,7 @@ uint16_t TMenuBar::Execute() {
   uint16_t result = 0;
   bool readFirst = false;  // the box put an event back: read it before reopening
   bool done = !owner;
-  while (!done && !InputClosed) {
+  while (!done && !IsInputClosed()) {
     DrawView();
     if (open && !readFirst && Selectable(current) && menu->items[current].IsSubMenu()) {
       Exit how;
@@ -122,7 +122,7 @@ uint16_t TMenuBar::Execute() {
     readFirst = false;
     TEvent event;
     GetEvent(event);
-    if (InputClosed) break;
+    if (IsInputClosed()) break;
     switch (event.what) {
       case evKeyDown:
         done = HandleKey(event, result, open);

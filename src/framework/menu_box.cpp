@@ -82,7 +82,7 @@ uint16_t TMenuBox::Execute() {
   bool openChild = false;
   bool readFirst = false;  // a child put an event back: read it before reopening
   bool done = false;
-  while (!done && !InputClosed) {
+  while (!done && !IsInputClosed()) {
     DrawView();
     if (openChild && !readFirst) {
       Exit how;
@@ -105,7 +105,7 @@ uint16_t TMenuBox::Execute() {
     readFirst = false;
     TEvent event;
     GetEvent(event);
-    if (InputClosed) break;
+    if (IsInputClosed()) break;
     switch (event.what) {
       case evKeyDown:
         done = HandleKey(event, result, openChild);
@@ -127,7 +127,7 @@ uint16_t TMenuBox::Execute() {
         break;
     }
   }
-  if (InputClosed && !done) exitReason = Exit::CloseAll;
+  if (IsInputClosed() && !done) exitReason = Exit::CloseAll;
   return exitReason == Exit::Chosen ? result : 0;
 }
 

@@ -5,7 +5,6 @@
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
-#include "framework/program.h"
 #include "framework/static_text.h"
 
 namespace {
@@ -34,7 +33,7 @@ constexpr ButtonKind kButtons[] = {
     {mfCancelButton, "Cancel", cmCancel},
 };
 
-uint16_t Run(TDialog* dialog, const std::string& text, uint16_t options) {
+uint16_t Run(TDeskTop& deskTop, TDialog* dialog, const std::string& text, uint16_t options) {
   const TPoint s = dialog->size;
   dialog->Insert(new TStaticText(TRect(3, 2, s.x - 2, s.y - 3), text));
 
@@ -56,22 +55,23 @@ uint16_t Run(TDialog* dialog, const std::string& text, uint16_t options) {
   }
   if (first) first->Select();
 
-  const uint16_t result = TProgram::deskTop->ExecView(dialog);
+  const uint16_t result = deskTop.ExecView(dialog);
   delete dialog;
   return result;
 }
 
 }  // namespace
 
-uint16_t MessageBox(const std::string& text, uint16_t options) {
-  if (!TProgram::deskTop) return cmCancel;
+uint16_t MessageBox(TDeskTop* deskTop, const std::string& text, uint16_t options) {
+  if (!deskTop) return cmCancel;
   auto* dialog = new TDialog(TRect(0, 0, kMessageBoxWidth, kMessageBoxHeight), TitleFor(options));
   // Centred on insertion, and kept centred when the screen changes size.
   dialog->options |= ofCentered;
-  return Run(dialog, text, options);
+  return Run(*deskTop, dialog, text, options);
 }
 
-uint16_t MessageBoxRect(const TRect& bounds, const std::string& text, uint16_t options) {
-  if (!TProgram::deskTop) return cmCancel;
-  return Run(new TDialog(bounds, TitleFor(options)), text, options);
+uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text,
+                        uint16_t options) {
+  if (!deskTop) return cmCancel;
+  return Run(*deskTop, new TDialog(bounds, TitleFor(options)), text, options);
 }

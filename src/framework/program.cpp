@@ -8,17 +8,9 @@
 #include "framework/menu_bar.h"
 #include "framework/status_line.h"
 
-TProgram* TProgram::application = nullptr;
-TStatusLine* TProgram::statusLine = nullptr;
-TMenuBar* TProgram::menuBar = nullptr;
-TDeskTop* TProgram::deskTop = nullptr;
-std::function<void(uint8_t)> TProgram::keyShiftSink;
-
 TProgram::TProgram(term::Terminal& aTerminal, const TProgInit& init)
     : TGroup(TRect(0, 0, aTerminal.Screen().Columns(), aTerminal.Screen().Rows())),
       terminal(aTerminal) {
-  application = this;
-  InputClosed = false;
   state = sfVisible | sfSelected | sfFocused | sfModal;
   options = 0;
   if (init.createDeskTop && (deskTop = init.createDeskTop(GetExtent()))) Insert(deskTop);
@@ -29,12 +21,11 @@ TProgram::TProgram(term::Terminal& aTerminal, const TProgInit& init)
 }
 
 TProgram::~TProgram() {
-  // Subviews go first, while the statics still name them for their handlers.
+  // Subviews go first, while the fields still name them for their handlers.
   while (!Subviews().empty()) Destroy(Subviews().back());
   statusLine = nullptr;
   menuBar = nullptr;
   deskTop = nullptr;
-  if (application == this) application = nullptr;
 }
 
 TStatusLine* TProgram::InitStatusLine(TRect) { return nullptr; }

@@ -38,14 +38,14 @@ class TProgram : public TGroup {
   static TMenuBar* InitMenuBar(TRect r);
   static TDeskTop* InitDeskTop(TRect r);
 
-  static TProgram* application;
-  static TStatusLine* statusLine;
-  static TMenuBar* menuBar;
-  static TDeskTop* deskTop;
-  // Told the shift state of every key that arrives (the BIOS keyboard flags).
-  static std::function<void(uint8_t)> keyShiftSink;
-
   term::Terminal& terminal;
+  TStatusLine* statusLine = nullptr;
+  TMenuBar* menuBar = nullptr;
+  TDeskTop* deskTop = nullptr;
+  TView* TheTopView = nullptr;  // the modal view running now
+  bool InputClosed = false;     // the terminal went away: every loop must end
+  // Told the shift state of every key that arrives (the BIOS keyboard flags).
+  std::function<void(uint8_t)> keyShiftSink;
 
  private:
   void UpdateCursor();

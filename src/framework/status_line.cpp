@@ -63,8 +63,9 @@ const TPalette& TStatusLine::GetPalette() const {
 }
 
 const TStatusDef* TStatusLine::CurrentDef() const {
-  // The modal view running now names the context; without one, the application.
-  TView* top = TView::TheTopView ? TView::TheTopView : TProgram::application;
+  // The modal view running now names the context; without one, the program.
+  TProgram* program = Program();
+  TView* top = program && program->TheTopView ? program->TheTopView : program;
   const uint16_t ctx = top ? top->GetHelpCtx() : hcNoContext;
   for (const TStatusDef& def : defs)
     if (def.Covers(ctx)) return &def;

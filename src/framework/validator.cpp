@@ -4,13 +4,13 @@
 #include "framework/message_box.h"
 #include "terminal/ascii_case.h"
 
-void TValidator::Error() {}
+void TValidator::Error(TDeskTop*) {}
 bool TValidator::IsValidInput(std::string&, bool) { return true; }
 bool TValidator::IsValid(const std::string&) { return true; }
 
-bool TValidator::Validate(const std::string& s) {
+bool TValidator::Validate(const std::string& s, TDeskTop* deskTop) {
   if (IsValid(s)) return true;
-  Error();
+  Error(deskTop);
   return false;
 }
 
@@ -314,8 +314,8 @@ TPXPictureValidator::TPXPictureValidator(const std::string& aPicture, bool autoF
 
 TPXPictureValidator::~TPXPictureValidator() = default;
 
-void TPXPictureValidator::Error() {
-  MessageBox("The text does not fit the picture\x0D" + picture, mfError | mfOKButton);
+void TPXPictureValidator::Error(TDeskTop* deskTop) {
+  MessageBox(deskTop, "The text does not fit the picture\x0D" + picture, mfError | mfOKButton);
 }
 
 TPicResult TPXPictureValidator::Picture(std::string& input, bool autoFill) {

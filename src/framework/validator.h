@@ -1,11 +1,14 @@
 // Validators: what an input line may hold. IsValidInput is asked while the
 // user types and may change the text (case, filled-in literals); IsValid is
-// asked when the text is to be accepted; Error tells the user why not.
+// asked when the text is to be accepted; Error tells the user why not, in a
+// message box on the desktop it is given.
 #pragma once
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
+
+class TDeskTop;
 
 constexpr uint16_t vsOk = 0, vsSyntax = 1;
 constexpr uint16_t voFill = 0x0001;
@@ -17,12 +20,12 @@ class TValidator {
   TValidator(const TValidator&) = delete;
   TValidator& operator=(const TValidator&) = delete;
 
-  virtual void Error();
+  virtual void Error(TDeskTop* deskTop);
   // suppressFill: the edit was not typing at the end, so nothing is filled in.
   virtual bool IsValidInput(std::string& s, bool suppressFill);
   virtual bool IsValid(const std::string& s);
   // IsValid, and Error when it fails.
-  bool Validate(const std::string& s);
+  bool Validate(const std::string& s, TDeskTop* deskTop);
 
   uint16_t status = vsOk;  // vsSyntax: the validator itself is unusable
   uint16_t options = 0;
@@ -46,7 +49,7 @@ class TPXPictureValidator : public TValidator {
   TPXPictureValidator(const std::string& picture, bool autoFill);
   ~TPXPictureValidator() override;
 
-  void Error() override;
+  void Error(TDeskTop* deskTop) override;
   bool IsValidInput(std::string& s, bool suppressFill) override;
   // Empty text or a text matching the whole picture.
   bool IsValid(const std::string& s) override;

@@ -7,14 +7,12 @@
 #include "framework/group.h"
 #include "framework/program.h"
 
-TView* TView::TheTopView = nullptr;
-bool TView::InputClosed = false;
-
 TView::TView(const TRect& bounds) { Locate(bounds); }
 
 TView::~TView() {
+  if (TProgram* program = Program(); program && program->TheTopView == this)
+    program->TheTopView = nullptr;
   if (owner) owner->Remove(this);
-  if (TheTopView == this) TheTopView = nullptr;
 }
 
 void TView::Draw() {
@@ -315,7 +313,7 @@ void TView::ClearEvent(TEvent& event) {
 bool TView::MouseEvent(TEvent& event, uint16_t mask) {
   do {
     GetEvent(event);
-    if (InputClosed) return false;
+    if (IsInputClosed()) return false;
   } while (!(event.what & (mask | evMouseUp)));
   return event.what != evMouseUp;
 }
@@ -323,11 +321,11 @@ bool TView::MouseEvent(TEvent& event, uint16_t mask) {
 void TView::KeyEvent(TEvent& event) {
   do {
     GetEvent(event);
-  } while (event.what != evKeyDown && !InputClosed);
+  } while (event.what != evKeyDown && !IsInputClosed());
 }
 
 TView* TView::TopView() {
-  if (TheTopView) return TheTopView;
+  if (TProgram* program = Program(); program && program->TheTopView) return program->TheTopView;
   TView* p = this;
   while (p && !(p->state & sfModal)) p = p->owner;
   return p;
@@ -337,6 +335,16 @@ TProgram* TView::Program() const {
   const TView* v = this;
   while (v->owner) v = v->owner;
   return dynamic_cast<TProgram*>(const_cast<TView*>(v));
+}
+
+TDeskTop* TView::DeskTop() const {
+  const TProgram* program = Program();
+  return program ? program->deskTop : nullptr;
+}
+
+bool TView::IsInputClosed() const {
+  const TProgram* program = Program();
+  return program && program->InputClosed;
 }
 
 TView* TView::NextView() const {

@@ -11,6 +11,7 @@
 
 class TGroup;
 class TProgram;
+class TDeskTop;
 
 class TView {
  public:
@@ -82,6 +83,10 @@ class TView {
   TView* TopView();
   // The program at the top of the owner chain; nullptr for a view outside one.
   TProgram* Program() const;
+  // The desktop of that program, if there is one.
+  TDeskTop* DeskTop() const;
+  // The program's terminal went away: every loop must end.
+  bool IsInputClosed() const;
 
   // Neighbours in the owner's insertion order (nullptr at the ends).
   TView* NextView() const;
@@ -95,8 +100,6 @@ class TView {
   uint16_t options = 0;
   uint16_t eventMask = evMouseDown | evKeyDown | evCommand;
 
-  static TView* TheTopView;   // the modal view running now
-  static bool InputClosed;    // the terminal went away: every loop must end
   static constexpr uint8_t kErrorAttr = 0xCF;
 };
 

@@ -5,7 +5,6 @@
 #include "dialogs/quick_dir_dialog.h"
 #include "framework/desktop.h"
 #include "framework/message_box.h"
-#include "framework/program.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
 #include "platform/dos.h"
@@ -16,9 +15,10 @@ constexpr uint16_t kFileHistory = 0;
 
 }  // namespace
 
-void SavePaletteCommand(TPaletteState& state) {
-  auto* dialog = new TFileNameDialog(state.Dos, "*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
-  const uint16_t command = TProgram::deskTop->ExecView(dialog);
+void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state) {
+  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Save to File", "~N~ame",
+                                     foOkButton, kFileHistory);
+  const uint16_t command = deskTop.ExecView(dialog);
   const std::string name = dialog->ComposeFileName();
   delete dialog;
   // A double click on a file ends with cmOK: it saves to that file, as OK does.
@@ -31,28 +31,28 @@ void SavePaletteCommand(TPaletteState& state) {
   ReadPalette(state.Vga, shown);
   const dos::Error error = state.Dos.ReplaceFile(name, shown.data(), sizeof shown);
   if (error == dos::errNone || error == dos::errWriteFault) state.WorkPalette = shown;
-  if (error != dos::errNone) MessageBox("Error saving file!", mfError | mfOKButton);
+  if (error != dos::errNone) MessageBox(&deskTop, "Error saving file!", mfError | mfOKButton);
 }
 
-void LoadPaletteCommand(TPaletteState& state, TColorBars& bars) {
-  auto* dialog =
-      new TFileNameDialog(state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
+void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bars) {
+  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Load From File", "~N~ame",
+                                     foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
-  const uint16_t command = TProgram::deskTop->ExecView(dialog);
+  const uint16_t command = deskTop.ExecView(dialog);
   const std::string name = dialog->ComposeFileName();
   delete dialog;
   if (command == cmCancel || name.empty()) return;
 
   if (!LoadPaletteFile(state, name)) {
-    MessageBox("Error loading file!", mfError | mfOKButton);
+    MessageBox(&deskTop, "Error loading file!", mfError | mfOKButton);
     return;
   }
   bars.SetBarValues(state.WorkPalette[state.CurrentColor]);
 }
 
-void ChangeDirectoryCommand(dos::Dos& dos) {
+void ChangeDirectoryCommand(TDeskTop& deskTop, dos::Dos& dos) {
   auto* dialog = new TQuickDirDialog(dos, 0, kFileHistory);
-  TProgram::deskTop->ExecView(dialog);
+  deskTop.ExecView(dialog);
   delete dialog;
 }

@@ -1,6 +1,8 @@
-// The editor's save, load and directory commands, each one modal dialog.
+// The editor's save, load and directory commands, each one modal dialog on
+// the desktop given.
 #pragma once
 
+#include "framework/desktop.h"
 #include "palette/palette.h"
 #include "palette/palette_state.h"
 
@@ -14,6 +16,6 @@ class TColorBars {
   ~TColorBars() = default;
 };
 
-void SavePaletteCommand(TPaletteState& state);
-void LoadPaletteCommand(TPaletteState& state, TColorBars& bars);
-void ChangeDirectoryCommand(dos::Dos& dos);
+void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state);
+void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bars);
+void ChangeDirectoryCommand(TDeskTop& deskTop, dos::Dos& dos);

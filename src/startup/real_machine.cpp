@@ -7,9 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "framework/program.h"
 #include "platform/console_palette.h"
-#include "platform/keyboard_flags.h"
 #include "platform/other_terminals.h"
 #include "platform/palette_at_exit.h"
 #include "platform/terminal_palette.h"
@@ -135,11 +133,9 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
   if (paletteMode) terminal.SetPaletteRestoreParts(platform::PaletteRestoreParts(answer, protocol));
   if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(platform::ColorMapOf(answer));
   terminal.FeedInput(answer.leftoverInput);
-  TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
 
   const int code = RunInteractiveSession(vga_, dos_, terminal, run);
 
-  TProgram::keyShiftSink = nullptr;
   const platform::AnsiMask written = platform::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
   std::string paletteAtExit = platform::PaletteAtExit(answer, protocol, start, vga_, written);
   // On the console the colour map is what the next start reads back, so the

@@ -88,7 +88,7 @@ class FileDialogTest : public ::testing::Test {
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str() + ";E=" + e.Str(), c.Str(), &error)) << error;
     ASSERT_EQ(dos.ChangeDirectory("C:\\WORK"), dos::errNone);
 
-    TProgram::keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
+    app.app->keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
     platform::SetBiosKeyboardFlags(0);
     ClearHistory();
     app.terminal.OnWait([this](term::HeadlessTerminal&) {
@@ -102,23 +102,22 @@ class FileDialogTest : public ::testing::Test {
     if (dialog && dialog->owner) dialog->owner->Remove(dialog.get());
     dialog.reset();
     ClearAllocationLimit();
-    TProgram::keyShiftSink = nullptr;
     platform::SetBiosKeyboardFlags(0);
   }
 
   // The dialogs of the save and load commands.
   TFileNameDialog* NewSaveDialog() {
-    return new TFileNameDialog(dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0);
   }
   TFileNameDialog* NewLoadDialog() {
-    return new TFileNameDialog(dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
   }
 
   // Puts the dialog on the desktop (centred there), so screen places are known before it runs.
   void Open(TFileNameDialog* d) {
     if (dialog && dialog->owner) dialog->owner->Remove(dialog.get());
     dialog.reset(d);
-    TProgram::deskTop->Insert(d);
+    app.app->deskTop->Insert(d);
   }
   // Runs the open dialog modally over the script; the command that ended it
   // (cmCancel when the script ran out first).

@@ -141,6 +141,19 @@ TEST_F(FileListTest, LowMemoryShowsTooManyFilesAndKeepsWhatWasRead) {
   }
 }
 
+// The file dialog lists its folder while it is being made, before it is on
+// the desktop; the warning shows on the desktop all the same.
+TEST_F(FileListTest, LowMemoryWhileTheDialogIsMadeShowsTooManyFiles) {
+  ForgetBoxes();
+  Key(kbEnter);  // closes the box
+  SetAllocationLimit(0);
+  std::unique_ptr<TFileNameDialog> made(NewLoadDialog());
+  ClearAllocationLimit();
+  EXPECT_EQ(boxes, (std::vector<SeenBox>{{"Warning", "Too many files."}}));
+  EXPECT_EQ(Shown(made->FileListBox), Texts{});
+  EXPECT_TRUE(app.terminal.ScriptEmpty());
+}
+
 // Every entry as the list holds it: name, attributes, date and size.
 std::vector<std::string> Records(const TFileListBox* list) {
   std::vector<std::string> records;

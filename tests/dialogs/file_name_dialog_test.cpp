@@ -70,7 +70,7 @@ TEST_F(FileNameDialogTest, ButtonsFollowTheOptionsWordTheFirstOptionalOneIsTheDe
       {0, {{"Cancel", 11, bfNormal}}},
   };
   for (const auto& k : cases) {
-    TFileNameDialog d(dos, "*.PAL", "Save to File", "~N~ame", k.options, 0);
+    TFileNameDialog d(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", k.options, 0);
     std::vector<const TButton*> buttons;
     for (TView* v : d.Subviews())
       if (auto* b = dynamic_cast<TButton*>(v)) buttons.push_back(b);
@@ -383,7 +383,7 @@ TEST_F(FileNameDialogTest, SetDataTakesAPathAndAPresetPatternChangesTheListing) 
 }
 
 TEST_F(FileNameDialogTest, WithoutTheInitialReadTheEmptyFolderStandsForTheCurrentDirectory) {
-  Open(new TFileNameDialog(dos, "*.PAL", "Save to File", "~N~ame", foOkButton | foNoInitialRead, 0));
+  Open(new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton | foNoInitialRead, 0));
   EXPECT_EQ(dialog->FileListBox->range, 0);
   EXPECT_EQ(dialog->Folder, "");
   dialog->NameInput->SetText("X");

@@ -78,11 +78,11 @@ class QuickDirDialogTest : public ::testing::Test {
   WatchedQuickDirDialog& Open(uint16_t options = 0) {
     Close();
     dialog = new WatchedQuickDirDialog(drives.dos, options, kHistoryId);
-    TProgram::deskTop->Insert(dialog);
+    app->app->deskTop->Insert(dialog);
     return *dialog;
   }
   void Close() {
-    if (dialog) TProgram::deskTop->Destroy(dialog);
+    if (dialog) app->app->deskTop->Destroy(dialog);
     dialog = nullptr;
   }
   // Runs the dialog modally over the script.

@@ -95,8 +95,8 @@ TEST_F(LayoutTest, NoCloseIconNoMoveAndEscDoesNotClose) {
   Pump();
   EXPECT_EQ(dialog->origin, (TPoint{3, 1}));
   Key(kbEsc);
-  EXPECT_EQ(dialog->owner, static_cast<TGroup*>(TProgram::deskTop));
-  EXPECT_FALSE(TView::InputClosed);
+  EXPECT_EQ(dialog->owner, static_cast<TGroup*>(app->deskTop));
+  EXPECT_FALSE(app->InputClosed);
 }
 
 TEST_F(LayoutTest, WithAButtonFocusedCursorKeysMoveTheBlueBar) {

@@ -77,7 +77,6 @@ class ControlsTest : public ::testing::Test {
   void TearDown() override {
     terminal.OnWait(nullptr);
     app.reset();
-    TView::InputClosed = false;
   }
   void StartApp(TDeskTop* (*createDeskTop)(TRect)) {
     app = std::make_unique<TApplication>(
@@ -87,14 +86,14 @@ class ControlsTest : public ::testing::Test {
   // A dialog on the desktop, drawn and focused.
   RecordingDialog* OpenDialog(const TRect& bounds) {
     auto* d = new RecordingDialog(bounds, "Test");
-    TProgram::deskTop->Insert(d);
+    app->deskTop->Insert(d);
     return d;
   }
   // Runs the dialog modally until it ends or the script runs out; then the
   // input is open again for the next script.
   uint16_t Run(TDialog* d) {
-    const uint16_t result = TProgram::deskTop->ExecView(d);
-    TView::InputClosed = false;
+    const uint16_t result = app->deskTop->ExecView(d);
+    app->InputClosed = false;
     return result;
   }
 

@@ -82,7 +82,7 @@ TEST_F(GroupTest, TabAndShiftTabWalkSelectableViewsInInsertionOrderAndWrap) {
   auto* three = new Recorder(TRect(5, 1, 6, 2), "3", log, ofSelectable);
   for (TView* v : std::initializer_list<TView*>{one, skipped, two, disabled, three}) d->Insert(v);
   disabled->SetState(sfDisabled, true);
-  TProgram::deskTop->Insert(d);
+  h.app->deskTop->Insert(d);
   ASSERT_EQ(d->current, three) << "the last selectable view inserted is current";
   const std::vector<TView*> forwards = {one, two, three, one};
   for (TView* expected : forwards) {
@@ -140,7 +140,7 @@ TEST_F(GroupTest, AClickSelectsFirstAndFirstClickDecidesWhetherItActs) {
   auto* front = new Recorder(TRect(2, 2, 4, 3), "front", log, ofSelectable | ofFirstClick);
   d->Insert(plain);
   d->Insert(eager);
-  TProgram::deskTop->Insert(d);
+  h.app->deskTop->Insert(d);
   const TPoint p = plain->MakeGlobal({5, 0}), q = eager->MakeGlobal({5, 0});
   h.terminal.PushClick(p.x, p.y);
   h.terminal.PushClick(q.x, q.y);

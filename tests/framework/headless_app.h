@@ -45,7 +45,7 @@ class CommandProbe : public TView {
   explicit CommandProbe(const TRect& bounds) : TView(bounds) { options |= ofSelectable; }
   void HandleEvent(TEvent& event) override {
     TView::HandleEvent(event);
-    if (event.what == evCommand && !InputClosed) commands.push_back(event.message.command);
+    if (event.what == evCommand && !IsInputClosed()) commands.push_back(event.message.command);
   }
   std::vector<uint16_t> Take() { return std::exchange(commands, {}); }
   std::vector<uint16_t> commands;
@@ -109,14 +109,10 @@ class HeadlessApp {
       if (!atScriptEnd && terminal.ScriptEmpty()) atScriptEnd = Shoot();
     };
     app = std::make_unique<TApplication>(terminal, init);
-    if (TProgram::deskTop) {
-      probe = new CommandProbe(TProgram::deskTop->GetExtent());
-      TProgram::deskTop->Insert(probe);
+    if (app->deskTop) {
+      probe = new CommandProbe(app->deskTop->GetExtent());
+      app->deskTop->Insert(probe);
     }
-  }
-  ~HeadlessApp() {
-    app.reset();
-    TView::InputClosed = false;
   }
   HeadlessApp(const HeadlessApp&) = delete;
   HeadlessApp& operator=(const HeadlessApp&) = delete;
@@ -128,18 +124,18 @@ class HeadlessApp {
     for (;;) {
       TEvent event;
       app->GetEvent(event);
-      if (TView::InputClosed) break;
+      if (app->InputClosed) break;
       app->HandleEvent(event);
     }
-    TView::InputClosed = false;  // ready for the next script
+    app->InputClosed = false;  // ready for the next script
     return probe ? probe->Take() : std::vector<uint16_t>{};
   }
 
   // Runs a dialog modally on the desktop over the script; its result.
   uint16_t RunModal(TDialog* dialog) {
     atScriptEnd.reset();
-    const uint16_t result = TProgram::deskTop->ExecView(dialog);
-    TView::InputClosed = false;
+    const uint16_t result = app->deskTop->ExecView(dialog);
+    app->InputClosed = false;
     return result;
   }
 

@@ -306,7 +306,7 @@ TEST_F(InputLineTest, ValidAsksTheValidatorAndShowsWhyItRefuses) {
   });
   terminal.PushKey(kbEnter);  // closes the message
   EXPECT_FALSE(line->Valid(cmOK));
-  TView::InputClosed = false;
+  app->InputClosed = false;
   EXPECT_NE(message.find("does not fit the picture"), std::string::npos);
   EXPECT_EQ(dialog->current, line) << "the refused line takes the focus";
 
@@ -325,7 +325,7 @@ TEST_F(InputLineTest, WithValidateOnTheLineCannotBeLeftWhileTheValidatorRefuses)
   line->SetText("12");
   terminal.PushKey(kbEnter);  // closes the message
   EXPECT_FALSE(holder->Focus());
-  TView::InputClosed = false;
+  app->InputClosed = false;
   EXPECT_EQ(dialog->current, line);
   line->SetText("123");
   EXPECT_TRUE(holder->Focus());

@@ -35,7 +35,7 @@ class MessageBoxTest : public ControlsTest {
   // Looks at the box when it first waits, then lets script() add the input.
   void Watch(std::function<void(const Seen&)> script) {
     terminal.OnWait([this, script](term::HeadlessTerminal&) {
-      auto* d = dynamic_cast<TDialog*>(TView::TheTopView);
+      auto* d = dynamic_cast<TDialog*>(app->TheTopView);
       if (!d || seen.dialog) return;
       seen.dialog = d;
       seen.bounds = d->GetBounds();
@@ -54,11 +54,11 @@ class MessageBoxTest : public ControlsTest {
 
 TEST_F(MessageBoxTest, IsAFortyByNineDialogCentredOnTheDesktopWithOneOkButton) {
   Watch([this](const Seen&) { terminal.PushKey(kbEsc); });
-  const std::size_t views = TProgram::deskTop->Subviews().size();
-  MessageBox("Disk full.", mfError | mfOKButton);
+  const std::size_t views = app->deskTop->Subviews().size();
+  MessageBox(app->deskTop, "Disk full.", mfError | mfOKButton);
 
   ASSERT_NE(seen.dialog, nullptr);
-  EXPECT_EQ(TProgram::deskTop->size, (TPoint{80, 23}));
+  EXPECT_EQ(app->deskTop->size, (TPoint{80, 23}));
   EXPECT_EQ(seen.bounds, TRect(20, 7, 60, 16));
   EXPECT_EQ(seen.title, "Error");
   EXPECT_EQ(seen.text, "Disk full.");
@@ -68,7 +68,7 @@ TEST_F(MessageBoxTest, IsAFortyByNineDialogCentredOnTheDesktopWithOneOkButton) {
   EXPECT_TRUE(seen.buttons[0].isDefault);
   EXPECT_TRUE(seen.buttons[0].focused);
   // The box is gone from the desktop afterwards.
-  EXPECT_EQ(TProgram::deskTop->Subviews().size(), views);
+  EXPECT_EQ(app->deskTop->Subviews().size(), views);
 }
 
 TEST_F(MessageBoxTest, TheTitleFollowsTheLowestThreeBits) {
@@ -82,8 +82,8 @@ TEST_F(MessageBoxTest, TheTitleFollowsTheLowestThreeBits) {
     SCOPED_TRACE(c.title);
     seen = Seen{};
     Watch([this](const Seen&) { terminal.PushKey(kbEsc); });
-    MessageBox("text", c.options);
-    TView::InputClosed = false;
+    MessageBox(app->deskTop, "text", c.options);
+    app->InputClosed = false;
     EXPECT_EQ(seen.title, c.title);
   }
 }
@@ -115,15 +115,15 @@ TEST_F(MessageBoxTest, TheWaysOutGiveTheirCommands) {
     SCOPED_TRACE(c.name);
     seen = Seen{};
     Watch([this, &c](const Seen& s) { c.input(terminal, s); });
-    EXPECT_EQ(MessageBox("Really?", mfWarning | mfOKButton), c.result);
-    TView::InputClosed = false;
+    EXPECT_EQ(MessageBox(app->deskTop, "Really?", mfWarning | mfOKButton), c.result);
+    app->InputClosed = false;
     EXPECT_NE(seen.dialog, nullptr);
   }
 }
 
 TEST_F(MessageBoxTest, SeveralButtonsStandInOrderCentredWithTheFirstAsDefault) {
   Watch([this](const Seen&) { terminal.PushKey(kbLowerN); });
-  const uint16_t result = MessageBox("Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
+  const uint16_t result = MessageBox(app->deskTop, "Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
   EXPECT_EQ(result, cmNo);
   ASSERT_EQ(seen.buttons.size(), 3u);
   const uint16_t commands[] = {cmYes, cmNo, cmCancel};
@@ -149,15 +149,15 @@ TEST_F(MessageBoxTest, TheTextIsShownInsideTheBox) {
     row = terminal.Text(p.x, p.y, 12);
     terminal.PushKey(kbEsc);
   });
-  MessageBox("Disk full.", mfError | mfOKButton);
+  MessageBox(app->deskTop, "Disk full.", mfError | mfOKButton);
   EXPECT_EQ(row, "Disk full.  ");
 }
 
 TEST_F(MessageBoxTest, WithoutADesktopTheAnswerIsCancel) {
   app.reset();
   StartApp(&NoDeskTop);
-  ASSERT_EQ(TProgram::deskTop, nullptr);
-  EXPECT_EQ(MessageBox("nobody sees this", mfError | mfOKButton), cmCancel);
+  ASSERT_EQ(app->deskTop, nullptr);
+  EXPECT_EQ(MessageBox(app->deskTop, "nobody sees this", mfError | mfOKButton), cmCancel);
   EXPECT_EQ(terminal.Waits(), 0);
 }
 

@@ -52,7 +52,7 @@ TEST(StatusLine, OtherKeysPassUnchanged) {
   TEvent event;
   event.what = evKeyDown;
   event.keyDown.keyCode = kbF4;
-  TProgram::statusLine->HandleEvent(event);
+  h.app->statusLine->HandleEvent(event);
   EXPECT_EQ(event.what, evKeyDown);
   EXPECT_EQ(event.keyDown.keyCode, kbF4);
 }
@@ -116,13 +116,13 @@ TEST(StatusLine, AHintCoversTheItemsUntilTheNextKeyOrClick) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     HeadlessApp h;
-    TProgram::statusLine->ShowHint(hint);
+    h.app->statusLine->ShowHint(hint);
     EXPECT_EQ(h.terminal.Text(24), hintLine);
-    EXPECT_EQ(TProgram::statusLine->ItemAt({kF2X, 24}), nullptr) << "a hidden item under the pointer";
+    EXPECT_EQ(h.app->statusLine->ItemAt({kF2X, 24}), nullptr) << "a hidden item under the pointer";
     c.push(h);
     EXPECT_EQ(h.RunScript(), c.expected);
     EXPECT_EQ(h.terminal.Text(24), kSampleLine + std::string(80 - kSampleLine.size(), ' '));
-    EXPECT_EQ(TProgram::statusLine->Hint(), "");
+    EXPECT_EQ(h.app->statusLine->Hint(), "");
   }
 }
 
@@ -187,7 +187,7 @@ TEST(StatusLine, DefinitionFollowsTheHelpContext) {
   for (const Case& c : cases) {
     HeadlessApp h(80, 25, TProgInit{&TwoContextLine, &SampleMenuBar, &TProgram::InitDeskTop});
     h.probe->helpCtx = c.helpCtx;
-    TProgram::statusLine->DrawView();
+    h.app->statusLine->DrawView();
     EXPECT_EQ(h.terminal.Text(0, 24, 9).substr(0, std::string(c.text).size()), c.text)
         << "context " << c.helpCtx;
     h.terminal.PushKey(kbF2);

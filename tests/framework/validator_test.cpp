@@ -151,19 +151,19 @@ TEST(Validator, TheBaseAcceptsEverythingAndValidateCallsErrorOnlyOnRefusal) {
   class CountingValidator : public TPXPictureValidator {
    public:
     using TPXPictureValidator::TPXPictureValidator;
-    void Error() override { ++errors; }
+    void Error(TDeskTop*) override { ++errors; }
     int errors = 0;
   };
   CountingValidator v("#", false);
-  EXPECT_TRUE(v.Validate("4"));
+  EXPECT_TRUE(v.Validate("4", nullptr));
   EXPECT_EQ(v.errors, 0);
-  EXPECT_FALSE(v.Validate("x"));
+  EXPECT_FALSE(v.Validate("x", nullptr));
   EXPECT_EQ(v.errors, 1);
 
   TValidator base;
   std::string s = "anything";
   EXPECT_TRUE(base.IsValidInput(s, false));
-  EXPECT_TRUE(base.Validate(s));
+  EXPECT_TRUE(base.Validate(s, nullptr));
 }
 
 }  // namespace

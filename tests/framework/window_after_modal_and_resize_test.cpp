@@ -28,7 +28,7 @@ TEST(WindowAfterModal, IsSelectedAgainAndTakesTheVeryNextClick) {
   auto* window = new TDialog(TRect(0, 0, 30, 10), "Behind");
   auto* counter = new ClickCounter(TRect(2, 2, 12, 4));
   window->Insert(counter);
-  TProgram::deskTop->Insert(window);
+  h.app->deskTop->Insert(window);
   ASSERT_TRUE(window->GetState(sfSelected | sfActive));
 
   for (int run = 0; run < 2; ++run) {
@@ -53,7 +53,7 @@ TEST(WindowAndScreenSize, ADialogKeepsItsSizeOnAScreenTooSmallForItAndIsCentredW
   HeadlessApp h;
   auto* dialog = new TDialog(TRect(0, 0, 74, 20), "Big");
   dialog->options |= ofCentered;
-  TProgram::deskTop->Insert(dialog);
+  h.app->deskTop->Insert(dialog);
   ASSERT_EQ(dialog->origin.x, 3);
 
   struct Step {

@@ -43,7 +43,7 @@ class PaletteCommandsTest : public EditorFixture {
     return p;
   }
   TGroup* TopDialog() const {
-    return dynamic_cast<TGroup*>(TView::TheTopView);
+    return dynamic_cast<TGroup*>(app->TheTopView);
   }
 };
 
@@ -56,7 +56,7 @@ TEST_F(PaletteCommandsTest, SaveWritesExactlyWhatTheScreenShows) {
   terminal.PushKey(kbEnter);
   bool nameFocused = false;
   RunCommand(cmSavePal, [&] {
-    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    auto* d = dynamic_cast<TFileNameDialog*>(app->TheTopView);
     nameFocused = d && d->NameInput->GetState(sfFocused);
   });
   EXPECT_TRUE(nameFocused) << "the save dialog opens with its name input focused";
@@ -91,7 +91,7 @@ TEST_F(PaletteCommandsTest, ALoadedPaletteShowsOnTheBarsAndTheGridKeepsItsColour
   bool listFocused = false;
   terminal.PushKey(kbEnter);  // the list is focused on HOT.PAL, the only file
   RunCommand(cmLoadPal, [&] {
-    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    auto* d = dynamic_cast<TFileNameDialog*>(app->TheTopView);
     listFocused = d && d->FileListBox->GetState(sfFocused);
   });
   EXPECT_TRUE(listFocused) << "the load dialog opens with its list focused";
@@ -181,7 +181,7 @@ TEST_F(PaletteCommandsTest, TheDirectoryChosenIsTheOneTheNextFileDialogLists) {
   std::string folder, first;
   terminal.PushKey(kbEsc);
   RunCommand(cmLoadPal, [&] {
-    auto* d = dynamic_cast<TFileNameDialog*>(TView::TheTopView);
+    auto* d = dynamic_cast<TFileNameDialog*>(app->TheTopView);
     if (!d) return;
     folder = d->Folder;
     first = d->NameInput->Data();

@@ -50,8 +50,8 @@ TEST_F(AboutBoxTest, ColourThreeIsAmberWhileOpenAndBackAfterEveryWayOfClosing) {
     EXPECT_TRUE(seenTone) << name;
     EXPECT_NE(titleRow.find("Tintora"), std::string::npos) << name << ": " << titleRow;
     EXPECT_EQ(Colour(3), (TRgb{1, 2, 3})) << name;
-    EXPECT_FALSE(TView::InputClosed) << name << " did not close the box";
-    EXPECT_EQ(static_cast<TGroup*>(TProgram::deskTop)->current, dialog) << name;
+    EXPECT_FALSE(app->InputClosed) << name << " did not close the box";
+    EXPECT_EQ(static_cast<TGroup*>(app->deskTop)->current, dialog) << name;
   }
   EXPECT_EQ(palette.WorkPalette[3], palette.StartPalette[3]) << "the box does not touch WorkPalette";
 }

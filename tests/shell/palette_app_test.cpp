@@ -78,8 +78,8 @@ class TallScreenTest : public EditorFixture {
 };
 
 TEST_F(TallScreenTest, MenuBarIsTheTopRowAndStatusLineTheBottomRow) {
-  const TRect menu = static_cast<TView*>(TProgram::menuBar)->GetBounds();
-  const TRect status = static_cast<TView*>(TProgram::statusLine)->GetBounds();
+  const TRect menu = static_cast<TView*>(app->menuBar)->GetBounds();
+  const TRect status = static_cast<TView*>(app->statusLine)->GetBounds();
   EXPECT_EQ(menu, TRect(0, 0, 100, 1));
   EXPECT_EQ(status, TRect(0, 39, 100, 40));
   EXPECT_EQ(dialog->origin, (TPoint{13, 9}));
@@ -117,9 +117,9 @@ TEST_F(PaletteAppTest, AScreenSqueezedToOneRowAndGrownBackIsLaidOutAsAtStart) {
     terminal.PushResize(columns, rows);
     terminal.PushResize(80, 25);
     Pump();
-    EXPECT_EQ(static_cast<TView*>(TProgram::deskTop)->GetBounds(), TRect(0, 1, 80, 24)) << columns << "x" << rows;
-    EXPECT_EQ(static_cast<TView*>(TProgram::statusLine)->GetBounds(), TRect(0, 24, 80, 25));
-    EXPECT_EQ(static_cast<TView*>(TProgram::menuBar)->GetBounds(), TRect(0, 0, 80, 1));
+    EXPECT_EQ(static_cast<TView*>(app->deskTop)->GetBounds(), TRect(0, 1, 80, 24)) << columns << "x" << rows;
+    EXPECT_EQ(static_cast<TView*>(app->statusLine)->GetBounds(), TRect(0, 24, 80, 25));
+    EXPECT_EQ(static_cast<TView*>(app->menuBar)->GetBounds(), TRect(0, 0, 80, 1));
     EXPECT_EQ(dialog->origin, (TPoint{3, 1}));
     EXPECT_NE(terminal.Text(2).find("Kelvaro"), std::string::npos);
   }

@@ -46,7 +46,7 @@ class EditorFixture : public ::testing::Test {
       a.GetEvent(e);
       a.HandleEvent(e);
       if (e.what != evNothing) a.EventError(e);
-      if (TView::InputClosed) break;
+      if (app->InputClosed) break;
     }
   }
   void Key(uint16_t code, uint8_t shift = 0) {
