@@ -160,7 +160,9 @@ bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
 
 }  // namespace
 
-void TFileListBox::ScanDirectory(const std::string& wildcardPath) { ScanDirectory(wildcardPath, DeskTop()); }
+void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
+  ScanDirectory(wildcardPath, DeskTop());
+}
 
 void TFileListBox::ScanDirectory(const std::string& wildcardPath, TDeskTop* deskTop) {
   const std::string path = ExpandPath(Dos, wildcardPath.substr(0, dos::kMaxPath));

@@ -107,10 +107,12 @@ class FileDialogTest : public ::testing::Test {
 
   // The dialogs of the save and load commands.
   TFileNameDialog* NewSaveDialog() {
-    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton,
+                               0);
   }
   TFileNameDialog* NewLoadDialog() {
-    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Load From File", "~N~ame",
+                               foOpenButton, 0);
   }
 
   // Puts the dialog on the desktop (centred there), so screen places are known before it runs.

@@ -383,7 +383,8 @@ TEST_F(FileNameDialogTest, SetDataTakesAPathAndAPresetPatternChangesTheListing) 
 }
 
 TEST_F(FileNameDialogTest, WithoutTheInitialReadTheEmptyFolderStandsForTheCurrentDirectory) {
-  Open(new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton | foNoInitialRead, 0));
+  Open(new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame",
+                           foOkButton | foNoInitialRead, 0));
   EXPECT_EQ(dialog->FileListBox->range, 0);
   EXPECT_EQ(dialog->Folder, "");
   dialog->NameInput->SetText("X");

@@ -123,7 +123,8 @@ TEST_F(MessageBoxTest, TheWaysOutGiveTheirCommands) {
 
 TEST_F(MessageBoxTest, SeveralButtonsStandInOrderCentredWithTheFirstAsDefault) {
   Watch([this](const Seen&) { terminal.PushKey(kbLowerN); });
-  const uint16_t result = MessageBox(app->deskTop, "Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
+  const uint16_t result =
+      MessageBox(app->deskTop, "Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
   EXPECT_EQ(result, cmNo);
   ASSERT_EQ(seen.buttons.size(), 3u);
   const uint16_t commands[] = {cmYes, cmNo, cmCancel};

@@ -117,7 +117,8 @@ TEST_F(PaletteAppTest, AScreenSqueezedToOneRowAndGrownBackIsLaidOutAsAtStart) {
     terminal.PushResize(columns, rows);
     terminal.PushResize(80, 25);
     Pump();
-    EXPECT_EQ(static_cast<TView*>(app->deskTop)->GetBounds(), TRect(0, 1, 80, 24)) << columns << "x" << rows;
+    EXPECT_EQ(static_cast<TView*>(app->deskTop)->GetBounds(), TRect(0, 1, 80, 24))
+        << columns << "x" << rows;
     EXPECT_EQ(static_cast<TView*>(app->statusLine)->GetBounds(), TRect(0, 24, 80, 25));
     EXPECT_EQ(static_cast<TView*>(app->menuBar)->GetBounds(), TRect(0, 0, 80, 1));
     EXPECT_EQ(dialog->origin, (TPoint{3, 1}));
