@@ -48,7 +48,7 @@ struct Rig {
   explicit Rig(Config config, int cols = 80, int rows = 25)
       : config(config), screen(cols, rows), renderer(config.mode, config.protocol, colors),
         terminal(cols, rows) {
-    // An emulated palette unlike the VGA's, so an entry never sent shows wrong.
+    // A terminal palette unlike the VGA's, so an entry never sent shows wrong.
     terminal.palette.fill(Rgb8{7, 7, 7});
     terminal.linuxConsole = config.protocol == PaletteProtocol::LinuxConsole;
   }
@@ -61,8 +61,9 @@ struct Rig {
   }
 
   // Feeds a frame to the terminal, noting what a frame may not hold: control
-  // bytes, malformed UTF-8, and any sequence but cursor moves, colours, the cursor shown or
-  // hidden and palette sets of two hex digits a channel.
+  // bytes, malformed UTF-8, an unfinished sequence, and any sequence but
+  // cursor moves, colours, the cursor shown or hidden and palette sets of
+  // two hex digits a channel ("rgb:RR/GG/BB").
   void Show(const std::string& out) {
     terminal.ClearCounts();
     terminal.Feed(out);
@@ -71,7 +72,8 @@ struct Rig {
       if (terminal.Count(kind) > 0) outsideTheFrame.push_back(NameOf(kind));
     for (size_t n = paletteChangesSeen; n < terminal.paletteChanges.size(); ++n) {
       const PaletteChange& c = terminal.paletteChanges[n];
-      if (c.kind != PaletteChange::Kind::Set || c.text.size() != 12) outsideTheFrame.push_back("palette change " + c.text);
+      const bool twoDigits = c.text.size() == 12 && c.text[6] == '/' && c.text[9] == '/';
+      if (c.kind != PaletteChange::Kind::Set || !twoDigits) outsideTheFrame.push_back("palette change " + c.text);
     }
     paletteChangesSeen = terminal.paletteChanges.size();
     if (!terminal.Unfinished().empty()) outsideTheFrame.push_back("unfinished sequence at the end of a frame");
