@@ -1,9 +1,9 @@
 #include "framework/history.h"
 
 #include "framework/group.h"
-#include "framework/history_store.h"
 #include "framework/history_window.h"
 #include "framework/input_line.h"
+#include "framework/program.h"
 
 namespace {
 
@@ -34,10 +34,14 @@ void THistory::Draw() {
 }
 
 THistoryWindow* THistory::InitHistoryWindow(const TRect& bounds) {
-  return new THistoryWindow(bounds, historyId);
+  TProgram* program = Program();
+  return program ? new THistoryWindow(bounds, program->history, historyId) : nullptr;
 }
 
-void THistory::RecordHistory(const std::string& s) { HistoryAdd(historyId, s); }
+// The lists belong to the program; a line outside one has none to keep.
+void THistory::RecordHistory(const std::string& s) {
+  if (TProgram* program = Program()) program->history.Add(historyId, s);
+}
 
 void THistory::Open() {
   if (!owner || !link) return;

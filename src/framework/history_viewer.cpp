@@ -2,9 +2,10 @@
 
 #include "framework/history_store.h"
 
-THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aScrollBar, uint16_t aHistoryId)
-    : TListViewer(bounds, 1, aScrollBar), historyId(aHistoryId) {
-  SetRange(HistoryCount(historyId));
+THistoryViewer::THistoryViewer(const TRect& bounds, TScrollBar* aScrollBar, const THistoryStore& aHistory,
+                               uint16_t aHistoryId)
+    : TListViewer(bounds, 1, aScrollBar), history(aHistory), historyId(aHistoryId) {
+  SetRange(history.Count(historyId));
   if (range > 0) FocusItem(0);
 }
 
@@ -14,7 +15,7 @@ const TPalette& THistoryViewer::GetPalette() const {
 }
 
 std::string THistoryViewer::GetText(int item, int maxLen) {
-  std::string text = HistoryStr(historyId, item);
+  std::string text = history.Str(historyId, item);
   if (maxLen >= 0 && static_cast<int>(text.size()) > maxLen) text.resize(maxLen);
   return text;
 }

@@ -4,12 +4,15 @@
 
 #include "framework/list_viewer.h"
 
+class THistoryStore;
+
 class THistoryViewer : public TListViewer {
  public:
-  THistoryViewer(const TRect& bounds, TScrollBar* aScrollBar, uint16_t aHistoryId);
+  THistoryViewer(const TRect& bounds, TScrollBar* aScrollBar, const THistoryStore& aHistory, uint16_t aHistoryId);
   std::string GetText(int item, int maxLen) override;
   // Colours 1..5 in the history window's palette: normal, normal, focused, normal, normal.
   const TPalette& GetPalette() const override;
 
+  const THistoryStore& history;
   uint16_t historyId;
 };

@@ -4,7 +4,7 @@
 #include "framework/history_viewer.h"
 #include "framework/scroll_bar.h"
 
-THistoryWindow::THistoryWindow(const TRect& bounds, uint16_t historyId)
+THistoryWindow::THistoryWindow(const TRect& bounds, const THistoryStore& history, uint16_t historyId)
     : TWindow(bounds, std::string(), wnNoNumber) {
   flags = wfClose;
   growMode = 0;
@@ -12,7 +12,7 @@ THistoryWindow::THistoryWindow(const TRect& bounds, uint16_t historyId)
   Insert(bar);
   TRect inner = GetExtent();
   inner.Grow(-1, -1);
-  viewer = new THistoryViewer(inner, bar, historyId);
+  viewer = new THistoryViewer(inner, bar, history, historyId);
   Insert(viewer);
   viewer->Select();
 }
@@ -24,7 +24,7 @@ const TPalette& THistoryWindow::GetPalette() const {
 
 std::string THistoryWindow::GetSelection() const {
   if (viewer->range <= 0) return std::string();
-  return HistoryStr(viewer->historyId, viewer->focused);
+  return viewer->history.Str(viewer->historyId, viewer->focused);
 }
 
 void THistoryWindow::HandleEvent(TEvent& event) {

@@ -7,11 +7,12 @@
 
 #include "framework/window.h"
 
+class THistoryStore;
 class THistoryViewer;
 
 class THistoryWindow : public TWindow {
  public:
-  THistoryWindow(const TRect& bounds, uint16_t historyId);
+  THistoryWindow(const TRect& bounds, const THistoryStore& history, uint16_t historyId);
   void HandleEvent(TEvent& event) override;
   // Colours 1..7 in the dialog's palette: frame passive, active, icon,
   // scroll bar page, controls, list normal, list focused.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "framework/group.h"
+#include "framework/history_store.h"
 #include "terminal/terminal.h"
 
 class TStatusLine;
@@ -46,6 +47,7 @@ class TProgram : public TGroup {
   bool InputClosed = false;     // the terminal went away: every loop must end
   // Told the shift state of every key that arrives (the BIOS keyboard flags).
   std::function<void(uint8_t)> keyShiftSink;
+  THistoryStore history;  // every history list of the run
 
  private:
   void UpdateCursor();

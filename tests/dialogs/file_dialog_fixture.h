@@ -24,7 +24,6 @@
 #include "dialogs/file_name_dialog.h"
 #include "framework/guarded_alloc.h"
 #include "framework/headless_app.h"
-#include "framework/history_store.h"
 #include "platform/dos.h"
 #include "platform/keyboard_flags.h"
 #include "support/temp_dir.h"
@@ -90,7 +89,6 @@ class FileDialogTest : public ::testing::Test {
 
     app.app->keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
     platform::SetBiosKeyboardFlags(0);
-    ClearHistory();
     app.terminal.OnWait([this](term::HeadlessTerminal&) {
       NoteMessageBox();
       if (onWait) onWait();

@@ -12,7 +12,6 @@
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/headless_app.h"
-#include "framework/history_store.h"
 #include "framework/input_line.h"
 #include "terminal/key_codes.h"
 
@@ -59,7 +58,6 @@ struct Seen {
 class QuickDirDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ClearHistory();
     drives.Folder('C').MakeDir("WORK/PAL");
     drives.Folder('C').MakeDir("WORK/old");
     drives.Folder('D').MakeDir("GAMES");
@@ -71,7 +69,6 @@ class QuickDirDialogTest : public ::testing::Test {
   void TearDown() override {
     Close();
     app.reset();
-    ClearHistory();
   }
 
   // A new dialog on the desktop, centred there, so the script can aim at its controls.

@@ -16,46 +16,57 @@ constexpr uint16_t kId = 3, kOtherId = 4;
 constexpr uint16_t cmApply = 200;
 constexpr uint16_t kbSpace = 0x3920;
 
-std::vector<std::string> Entries(uint16_t id) {
+std::vector<std::string> Entries(const THistoryStore& history, uint16_t id) {
   std::vector<std::string> out;
-  for (int i = 0; i < HistoryCount(id); ++i) out.push_back(HistoryStr(id, i));
+  for (int i = 0; i < history.Count(id); ++i) out.push_back(history.Str(id, i));
   return out;
 }
 
 TEST(HistoryStore, NewestFirstWithoutDuplicatesOrEmptyTexts) {
-  ClearHistory();
-  for (const char* s : {"C:\\", "C:\\WORK", "", "A.PAL", "C:\\WORK"}) HistoryAdd(kId, s);
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"C:\\WORK", "A.PAL", "C:\\"}));
-  EXPECT_EQ(HistoryStr(kId, 3), "");
-  EXPECT_EQ(HistoryStr(kId, -1), "");
-  ClearHistory();
+  THistoryStore store;
+  for (const char* s : {"C:\\", "C:\\WORK", "", "A.PAL", "C:\\WORK"}) store.Add(kId, s);
+  EXPECT_EQ(Entries(store, kId), (std::vector<std::string>{"C:\\WORK", "A.PAL", "C:\\"}));
+  EXPECT_EQ(store.Str(kId, 3), "");
+  EXPECT_EQ(store.Str(kId, -1), "");
 }
 
 TEST(HistoryStore, IdsKeepSeparateLists) {
-  ClearHistory();
-  HistoryAdd(kId, "one");
-  HistoryAdd(kOtherId, "two");
-  HistoryAdd(kOtherId, "one");
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"one"}));
-  EXPECT_EQ(Entries(kOtherId), (std::vector<std::string>{"one", "two"}));
-  ClearHistory();
-  EXPECT_EQ(HistoryCount(kId), 0);
+  THistoryStore store;
+  store.Add(kId, "one");
+  store.Add(kOtherId, "two");
+  store.Add(kOtherId, "one");
+  EXPECT_EQ(Entries(store, kId), (std::vector<std::string>{"one"}));
+  EXPECT_EQ(Entries(store, kOtherId), (std::vector<std::string>{"one", "two"}));
+  EXPECT_EQ(THistoryStore().Count(kId), 0);
 }
 
 TEST(HistoryStore, TheOldestEntriesOfAnyListGoWhenTheStoreIsFull) {
-  ClearHistory();
-  HistoryAdd(kOtherId, "oldest");
+  THistoryStore store;
+  store.Add(kOtherId, "oldest");
   const std::string body(99, 'x');
-  for (int i = 0; i < 10; ++i) HistoryAdd(kId, body + static_cast<char>('0' + i));
+  for (int i = 0; i < 10; ++i) store.Add(kId, body + static_cast<char>('0' + i));
   // Ten entries of 100 characters (102 bytes each) and one of 8 bytes exceed
   // 1024: only the oldest goes.
-  EXPECT_EQ(HistoryCount(kOtherId), 0);
-  EXPECT_EQ(HistoryCount(kId), 10);
-  HistoryAdd(kId, body + "A");
-  EXPECT_EQ(HistoryCount(kId), 10);
-  EXPECT_EQ(HistoryStr(kId, 0), body + "A");
-  EXPECT_EQ(HistoryStr(kId, 9), body + "1");
-  ClearHistory();
+  EXPECT_EQ(store.Count(kOtherId), 0);
+  EXPECT_EQ(store.Count(kId), 10);
+  store.Add(kId, body + "A");
+  EXPECT_EQ(store.Count(kId), 10);
+  EXPECT_EQ(store.Str(kId, 0), body + "A");
+  EXPECT_EQ(store.Str(kId, 9), body + "1");
+}
+
+// Each program keeps its own lists: a second one starts empty.
+TEST(HistoryStore, ListsBelongToTheirProgram) {
+  term::HeadlessTerminal first{80, 25}, second{80, 25};
+  TApplication one(first, TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+  TApplication two(second, TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, &TProgram::InitDeskTop});
+  auto* line = new TInputLine(TRect(1, 1, 20, 2), 79);
+  auto* history = new THistory(TRect(20, 1, 23, 2), line, kId);
+  one.deskTop->Insert(line);
+  one.deskTop->Insert(history);
+  history->RecordHistory("C:\\WORK");
+  EXPECT_EQ(Entries(one.history, kId), (std::vector<std::string>{"C:\\WORK"}));
+  EXPECT_EQ(two.history.Count(kId), 0);
 }
 
 // A dialog at desktop (4, 2): a name line with its history button, a second
@@ -64,7 +75,6 @@ class HistoryTest : public ControlsTest {
  protected:
   void SetUp() override {
     ControlsTest::SetUp();
-    ClearHistory();
     dialog = OpenDialog(TRect(4, 2, 60, 20));
     holder = new IdleView(TRect(3, 14, 12, 15));
     dialog->Insert(holder);
@@ -82,10 +92,6 @@ class HistoryTest : public ControlsTest {
     apply = new TButton(TRect(40, 14, 50, 16), "~A~pply", cmApply, bfNormal);
     dialog->Insert(apply);
     name->Focus();
-  }
-  void TearDown() override {
-    ControlsTest::TearDown();
-    ClearHistory();
   }
   void Type(TInputLine* line, const std::string& s) {
     line->Focus();
@@ -120,13 +126,13 @@ TEST_F(HistoryTest, PressingAnyButtonRecordsTheLinkedLines) {
   Type(name, "C:\\WORK");
   Type(other, "OTHER");
   holder->Focus();
-  ClearHistory();  // leaving the lines recorded them; start over
+  app->history = THistoryStore();  // leaving the lines recorded them; start over
   apply->Focus();
   TEvent space = MakeKey(kbSpace);
   dialog->HandleEvent(space);
   ASSERT_EQ(dialog->Find(evBroadcast, cmRecordHistory).size(), 1u);
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"C:\\WORK"}));
-  EXPECT_EQ(Entries(kOtherId), (std::vector<std::string>{"OTHER"}));
+  EXPECT_EQ(Entries(app->history, kId), (std::vector<std::string>{"C:\\WORK"}));
+  EXPECT_EQ(Entries(app->history, kOtherId), (std::vector<std::string>{"OTHER"}));
 }
 
 TEST_F(HistoryTest, LeavingTheLineRecordsItNewestFirstWithoutDuplicates) {
@@ -134,12 +140,12 @@ TEST_F(HistoryTest, LeavingTheLineRecordsItNewestFirstWithoutDuplicates) {
     Type(name, s);
     holder->Focus();
   }
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Entries(app->history, kId), (std::vector<std::string>{"first", "second"}));
   // Another line's focus change records that line, not this one.
   name->SetText("unchanged");
   Type(other, "x");
   holder->Focus();
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Entries(app->history, kId), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(HistoryTest, LinesOfOneIdShareTheirListAndOtherIdsDoNot) {
@@ -147,13 +153,13 @@ TEST_F(HistoryTest, LinesOfOneIdShareTheirListAndOtherIdsDoNot) {
   Type(twin, "from twin");
   Type(other, "from other");
   holder->Focus();
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"from twin", "from name"}));
-  EXPECT_EQ(Entries(kOtherId), (std::vector<std::string>{"from other"}));
+  EXPECT_EQ(Entries(app->history, kId), (std::vector<std::string>{"from twin", "from name"}));
+  EXPECT_EQ(Entries(app->history, kOtherId), (std::vector<std::string>{"from other"}));
 }
 
 TEST_F(HistoryTest, TheDropDownPutsTheChosenEntryIntoTheLineSelected) {
-  HistoryAdd(kId, "C:\\OLD");
-  HistoryAdd(kId, "C:\\NEWER");
+  app->history.Add(kId, "C:\\OLD");
+  app->history.Add(kId, "C:\\NEWER");
   Type(name, "typed");
   std::vector<std::string> shown;
   terminal.OnWait([&](term::HeadlessTerminal&) {
@@ -176,13 +182,13 @@ TEST_F(HistoryTest, TheDropDownPutsTheChosenEntryIntoTheLineSelected) {
   EXPECT_EQ(name->selEnd, 6);
   EXPECT_EQ(dialog->current, name);
   EXPECT_EQ(dialog->Subviews().size(), 9u) << "the drop-down is gone";
-  EXPECT_EQ(Entries(kId), (std::vector<std::string>{"typed", "C:\\NEWER", "C:\\OLD"}));
+  EXPECT_EQ(Entries(app->history, kId), (std::vector<std::string>{"typed", "C:\\NEWER", "C:\\OLD"}));
 }
 
 TEST_F(HistoryTest, AClickOpensTheListOfTheLinesIdAndADoubleClickChooses) {
-  HistoryAdd(kId, "ALPHA");
-  HistoryAdd(kOtherId, "ELSEWHERE");
-  HistoryAdd(kId, "BETA");
+  app->history.Add(kId, "ALPHA");
+  app->history.Add(kOtherId, "ELSEWHERE");
+  app->history.Add(kId, "BETA");
   holder->Focus();
   twin->SetText("");
   const TPoint button = Cell(twinHistory, 1);
@@ -199,7 +205,7 @@ TEST_F(HistoryTest, AClickOpensTheListOfTheLinesIdAndADoubleClickChooses) {
 }
 
 TEST_F(HistoryTest, EscOrAClickOutsideClosesTheListLeavingTheLineAlone) {
-  HistoryAdd(kId, "OLD");
+  app->history.Add(kId, "OLD");
   struct Case {
     const char* name;
     std::function<void()> close;
@@ -221,7 +227,7 @@ TEST_F(HistoryTest, EscOrAClickOutsideClosesTheListLeavingTheLineAlone) {
 }
 
 TEST_F(HistoryTest, DownOpensTheListOnlyForTheFocusedLink) {
-  HistoryAdd(kId, "OLD");
+  app->history.Add(kId, "OLD");
   holder->Focus();
   TEvent down = MakeKey(kbDown);
   dialog->HandleEvent(down);
