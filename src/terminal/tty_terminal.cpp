@@ -159,8 +159,13 @@ TerminalEvent TtyTerminal::WaitEvent() {
         return e;
       }
     }
-    std::optional<Clock::time_point> deadline = decoder_.Deadline();
+    const std::optional<Clock::time_point> pending = decoder_.Deadline();
+    std::optional<Clock::time_point> deadline = pending;
     if (const auto m = mouse_.Deadline(); m && (!deadline || *m < *deadline)) deadline = m;
+    // Back to read only after the pending prefix's time ran out (busy
+    // drawing, say): bytes already waiting may have come in time, and
+    // taking them as late would split ESC x into Esc and a letter.
+    const bool behind = pending && Clock::now() >= *pending;
     const int n = tty_.Read(buf, sizeof buf, deadline);
     const auto now = Clock::now();
     if (n < 0) {
@@ -168,7 +173,7 @@ TerminalEvent TtyTerminal::WaitEvent() {
       return TerminalEvent{};
     }
     if (n > 0)
-      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), now);
+      decoder_.Feed(std::string_view(buf, static_cast<size_t>(n)), behind ? *pending - Clock::duration(1) : now);
     else
       decoder_.Expire(now);
     TakeDecoded();

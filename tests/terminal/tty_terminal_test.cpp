@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "support/fake_console.h"
 #include "support/pty_pair.h"
 #include "terminal/fake_colors.h"
+#include "terminal/key_codes.h"
 
 namespace {
 
@@ -102,5 +105,30 @@ TEST(TtyTerminal, ARestoreTooLongForTheGuardIsSentWholeAtTheEnd) {
   ASSERT_NE(modes, std::string::npos);
   EXPECT_NE(seen.find(restore, modes), std::string::npos) << "the restore was dropped";
 }
+
+// A program busy past the Esc timeout (drawing, say) reads the rest of a
+// sequence only after it: bytes already waiting then may have come in
+// time, so ESC x stays Alt+X and is not split into Esc and a letter.
+TEST(TtyTerminal, TheRestOfASequenceWaitingWhileTheProgramWasBusyIsNotSplitOff) {
+  PtyPair pty;
+  auto tty = term::Tty::FromFd(pty.Slave(), false);
+  ASSERT_NE(tty, nullptr);
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, term::ColorMode::Palette, term::PaletteProtocol::Osc4, colors);
+  std::string error;
+  ASSERT_TRUE(terminal.Start(&error)) << error;
+  ASSERT_TRUE(pty.WriteToSlave("a\x1b"));
+  const term::TerminalEvent first = terminal.WaitEvent();  // the ESC stays pending
+  ASSERT_EQ(first.kind, term::TerminalEvent::Kind::Key);
+  EXPECT_EQ(first.key.code, 0x1E61);
+  ASSERT_TRUE(pty.WriteToSlave("x"));
+  // The busy program: it comes back to read well after the timeout.
+  std::this_thread::sleep_for(2 * term::InputDecoder::kEscTimeout);
+  const term::TerminalEvent next = terminal.WaitEvent();
+  ASSERT_EQ(next.kind, term::TerminalEvent::Kind::Key);
+  EXPECT_EQ(next.key.code, kbAltX) << std::hex << next.key.code;
+  terminal.Stop({});
+}
+
 
 }  // namespace
