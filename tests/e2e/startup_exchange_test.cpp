@@ -35,6 +35,8 @@ using Replies = ProgramOptions::Replies;
 
 const std::vector<std::string> kFirstFrame = {" Kelvaro ", " Restore Pal      "};
 constexpr const char* kAltX = "\x1bx";
+// The first of the start-up queries, sent once the terminal is raw.
+const std::string kFirstQuery = "\x1b]4;0;?";
 // The editor starts on VGA colour 1 (blue), ANSI index 4.
 constexpr int kEditedAnsi = 4;
 
@@ -185,6 +187,10 @@ std::optional<FirstFrame> FirstFrameOfASilentTerminal(Input input) {
   std::thread feeder;
   if (input != Input::None) {
     feeder = std::thread([&] {
+      // Only from the queries on, when the terminal is raw: before, the
+      // line discipline keeps 4095 bytes of a flood and drops the rest, and
+      // the joined pieces can make a press no one made.
+      if (!program.WaitForOutput({kFirstQuery}, 10s)) return;
       std::string reports;
       for (int i = 0; i < (input == Input::Flood ? 64 : 1); ++i)
         reports += "\x1b[<35;" + std::to_string(10 + i % 50) + ";7M";
