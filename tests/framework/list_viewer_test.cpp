@@ -181,7 +181,9 @@ TEST_F(ListViewerTest, AnEmptyListSaysSo) {
   list->SetRange(0);
   list->DrawView();
   EXPECT_EQ(Row(list, 0).substr(0, 9), " <empty> ");
-  EXPECT_EQ(Row(list, 1), std::string(15, ' ') + "\xB3" + std::string(15, ' '));
+  std::string divided(31, ' ');
+  divided[15] = '\xB3';
+  EXPECT_EQ(Row(list, 1), divided);
 }
 
 TEST_F(ListViewerTest, APressFocusesTheItemUnderItAndADragFollows) {

@@ -34,8 +34,9 @@ TEST(PaletteAtExitTest, DiscardPutsBackExactlyTheColoursTheRunSet) {
   const std::string out = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);
   // Reported: the very text; set but never reported: OSC 104; the rest
   // (tmux's pane colour 9, say) untouched.
-  EXPECT_EQ(out, std::string("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\") + "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" +
-                     term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7));
+  std::string expected = "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]4;4;rgb:0000/0000/eeee\x1b\\";
+  expected += term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7);
+  EXPECT_EQ(out, expected);
   EXPECT_EQ(PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0), "");
 }
 
