@@ -48,8 +48,8 @@ class ThemeFolder {
 
  private:
   void Convert(const char* format, const char* name) {
-    const std::string command = std::string(KELVARO_BINARY) + " --convert " + Str() + "/GRAY.PAL --to " + format +
-                                " -o " + Str() + "/" + name;
+    const std::string command =
+        std::string(KELVARO_BINARY) + " --convert " + Str() + "/GRAY.PAL --to " + format + " -o " + Str() + "/" + name;
     if (std::system(command.c_str()) != 0) throw std::runtime_error("cannot make " + std::string(name));
   }
   std::filesystem::path path_;

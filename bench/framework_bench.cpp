@@ -35,8 +35,8 @@ class RenderingTerminal : public term::Terminal {
 
 TStatusLine* MakeStatus(TRect r) {
   r.a.y = r.b.y - 1;
-  return new TStatusLine(r, TStatusDef(0, 0xFFFF) + TStatusItem("~Alt+X~ Exit", kbAltX, cmQuit) +
-                                TStatusItem("~F2~ Save", kbF2, 101));
+  return new TStatusLine(
+      r, TStatusDef(0, 0xFFFF) + TStatusItem("~Alt+X~ Exit", kbAltX, cmQuit) + TStatusItem("~F2~ Save", kbF2, 101));
 }
 TMenuBar* MakeMenu(TRect r) {
   r.b.y = r.a.y + 1;
@@ -59,9 +59,7 @@ struct Scene {
     bar->Select();
     dialog = d;
   }
-  ~Scene() {
-    delete app;
-  }
+  ~Scene() { delete app; }
   vga::Vga vga;
   RenderingTerminal terminal;
   TApplication* app;

@@ -18,10 +18,22 @@ using term::ScreenBuffer;
 class BenchColors : public term::ColorResolver {
  public:
   Rgb8 Resolve(int vgaColor) const override { return rgb[static_cast<size_t>(vgaColor)]; }
-  std::array<Rgb8, 16> rgb = {{{0, 0, 0}, {0, 0, 170}, {0, 170, 0}, {0, 170, 170},
-                               {170, 0, 0}, {170, 0, 170}, {170, 85, 0}, {170, 170, 170},
-                               {85, 85, 85}, {85, 85, 255}, {85, 255, 85}, {85, 255, 255},
-                               {255, 85, 85}, {255, 85, 255}, {255, 255, 85}, {255, 255, 255}}};
+  std::array<Rgb8, 16> rgb = {{{0, 0, 0},
+                               {0, 0, 170},
+                               {0, 170, 0},
+                               {0, 170, 170},
+                               {170, 0, 0},
+                               {170, 0, 170},
+                               {170, 85, 0},
+                               {170, 170, 170},
+                               {85, 85, 85},
+                               {85, 85, 255},
+                               {85, 255, 85},
+                               {85, 255, 255},
+                               {255, 85, 85},
+                               {255, 85, 255},
+                               {255, 255, 85},
+                               {255, 255, 255}}};
 };
 
 // The editor's screen: menu bar and status line, blue desktop, a gray dialog

@@ -55,14 +55,12 @@ class Folders {
       std::snprintf(name, sizeof name, "%c%05d.pal", 'a' + k % 26, k);
       const int fd = open((base + "/" + name).c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
       if (fd < 0) throw std::runtime_error("cannot create " + std::string(name));
-      if (write(fd, "0123456789abcdef", 16) != 16)
-        throw std::runtime_error("cannot write " + std::string(name));
+      if (write(fd, "0123456789abcdef", 16) != 16) throw std::runtime_error("cannot write " + std::string(name));
       close(fd);
     }
     for (int k = 0; k < dirs; ++k) {
       std::snprintf(name, sizeof name, "dir%03d", k);
-      if (mkdir((base + "/" + name).c_str(), 0755) != 0)
-        throw std::runtime_error("cannot create " + std::string(name));
+      if (mkdir((base + "/" + name).c_str(), 0755) != 0) throw std::runtime_error("cannot create " + std::string(name));
     }
   }
 
@@ -175,9 +173,7 @@ void TypeAheadKey(benchmark::State& state, const char* folder, int entries) {
   if (list.EntryText(list.focused)[0] != 'M') state.SkipWithError("the key found no M");
 }
 
-void BM_TypeAheadKey100(benchmark::State& state) {
-  TypeAheadKey(state, "SMALL", kSmallFiles + kSmallDirs + 1);
-}
+void BM_TypeAheadKey100(benchmark::State& state) { TypeAheadKey(state, "SMALL", kSmallFiles + kSmallDirs + 1); }
 void BM_TypeAheadKey10000(benchmark::State& state) { TypeAheadKey(state, "BIG", kBigFiles + kBigDirs + 1); }
 BENCHMARK(BM_TypeAheadKey100)->Unit(benchmark::kNanosecond)->Repetitions(9)->ReportAggregatesOnly(true);
 BENCHMARK(BM_TypeAheadKey10000)->Unit(benchmark::kNanosecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -130,8 +130,7 @@ class BenchPty {
   }
 
   // fork and exec with the pty as controlling terminal and standard streams.
-  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env,
-              const std::string& cwd) const {
+  pid_t Start(const std::vector<std::string>& args, const std::vector<std::string>& env, const std::string& cwd) const {
     std::vector<std::string> a = args, e = env;
     std::vector<char*> argv, envp;
     for (auto& s : a) argv.push_back(s.data());
@@ -330,10 +329,10 @@ BENCHMARK(BM_OneArgumentAgainstFloor)->UseManualTime()->Unit(benchmark::kMicrose
 
 // What xterm answers for its 16 colours, and its DA1 answer.
 std::string XtermAnswers() {
-  static const char* const colours[16] = {
-      "0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000", "0000/0000/eeee", "cdcd/0000/cdcd",
-      "0000/cdcd/cdcd", "e5e5/e5e5/e5e5", "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
-      "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff"};
+  static const char* const colours[16] = {"0000/0000/0000", "cdcd/0000/0000", "0000/cdcd/0000", "cdcd/cdcd/0000",
+                                          "0000/0000/eeee", "cdcd/0000/cdcd", "0000/cdcd/cdcd", "e5e5/e5e5/e5e5",
+                                          "7f7f/7f7f/7f7f", "ffff/0000/0000", "0000/ffff/0000", "ffff/ffff/0000",
+                                          "5c5c/5c5c/ffff", "ffff/0000/ffff", "0000/ffff/ffff", "ffff/ffff/ffff"};
   std::string out;
   for (int n = 0; n < 16; ++n) out += "\x1b]4;" + std::to_string(n) + ";rgb:" + colours[n] + "\x1b\\";
   return out + "\x1b[?64;1c";
@@ -363,7 +362,8 @@ Clock::duration EditorFirstFrame(const BenchPty& pty, const char* display, Clock
       break;
     }
   }
-  pty.Send("\x1b" "x");
+  pty.Send("\x1b"
+           "x");
   const int code = WaitForEnd(pty, pid);
   return code == 0 ? took : Clock::duration{};
 }
@@ -508,8 +508,7 @@ void BM_RightKeyOnRedBar(benchmark::State& state) {
       const term::Cell c = now.At(x, y);
       if (!(c == before.At(x, y)))
         ++changed;
-      else if (term::ForegroundOf(c.attr) == palette.CurrentColor ||
-               term::BackgroundOf(c.attr) == palette.CurrentColor)
+      else if (term::ForegroundOf(c.attr) == palette.CurrentColor || term::BackgroundOf(c.attr) == palette.CurrentColor)
         ++ofColour;
       else
         ++other;

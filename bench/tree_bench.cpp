@@ -87,8 +87,7 @@ void BM_DosSearch(benchmark::State& state) {
   for (auto _ : state) {
     int found = 0;
     dos::SearchRec rec;
-    for (dos::Error e = dos.FindFirst("C:\\BIG\\*.*", dos::faDirectory, rec); e == dos::errNone;
-         e = dos.FindNext(rec))
+    for (dos::Error e = dos.FindFirst("C:\\BIG\\*.*", dos::faDirectory, rec); e == dos::errNone; e = dos.FindNext(rec))
       ++found;
     if (found != kSubdirectories + 2) state.SkipWithError("entries missing");
   }

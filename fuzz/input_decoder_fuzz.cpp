@@ -16,9 +16,9 @@
 
 namespace {
 
+using std::chrono::milliseconds;
 using term::Clock;
 using term::InputItem;
-using std::chrono::milliseconds;
 
 const Clock::time_point kStart{std::chrono::hours(1)};
 // Reads this close together never let a pending prefix time out.
@@ -62,8 +62,7 @@ void CheckItem(const InputItem& item) {
 }
 
 bool SameItem(const InputItem& a, const InputItem& b) {
-  return a.kind == b.kind && a.key == b.key && a.mouse == b.mouse && a.text == b.text &&
-         a.pasted == b.pasted;
+  return a.kind == b.kind && a.key == b.key && a.mouse == b.mouse && a.text == b.text && a.pasted == b.pasted;
 }
 
 void TakeItems(term::InputDecoder& decoder, std::vector<InputItem>& out) {
@@ -92,8 +91,8 @@ std::vector<InputItem> DecodeInPieces(std::string_view bytes, PieceLength pieceL
   const auto deadline = decoder.Deadline();
   // The longest wait is a paste's silence; a lone Esc waits less.
   if (deadline)
-    FUZZ_CHECK(*deadline <= now + std::max<Clock::duration>(term::InputDecoder::kEscTimeout,
-                                                             term::InputDecoder::kPasteSilence));
+    FUZZ_CHECK(*deadline <=
+               now + std::max<Clock::duration>(term::InputDecoder::kEscTimeout, term::InputDecoder::kPasteSilence));
   decoder.Expire(now + kLongAfter);
   TakeItems(decoder, items);
   // Settled: nothing is left waiting for a deadline.

@@ -47,8 +47,7 @@ class LineAppender {
   void Plain(std::string_view line, std::string_view path) {
     if (Append(line, path)) lastConnected_ = false;
   }
-  void Connected(std::string_view indent, Connector kind, std::string_view name,
-                 std::string_view path) {
+  void Connected(std::string_view indent, Connector kind, std::string_view name, std::string_view path) {
     std::string line;
     line.reserve(indent.size() + 3 + name.size());
     line.append(indent).append(ConnectorText(kind)).append(name);
@@ -107,15 +106,14 @@ void AppendDriveList(dos::Dos& dos, LineAppender& lines, uint16_t& marked) {
     const bool present = letter == 'A' || letter == 'B' || DriveExists(dos, letter);
     if (!present) continue;
     if (previous != 0) {
-      lines.Connected("", first ? Connector::FirstChild : Connector::MiddleChild,
-                      std::string_view(&previous, 1), DriveRoot(previous));
+      lines.Connected("", first ? Connector::FirstChild : Connector::MiddleChild, std::string_view(&previous, 1),
+                      DriveRoot(previous));
       first = false;
     }
     if (letter - 'A' == defaultDrive) marked = lines.Count();
     previous = letter;
   }
-  if (previous != 0)
-    lines.Connected("", Connector::LastDrive, std::string_view(&previous, 1), DriveRoot(previous));
+  if (previous != 0) lines.Connected("", Connector::LastDrive, std::string_view(&previous, 1), DriveRoot(previous));
 }
 
 // "Drives" is in place: the root, each directory of the path one level
@@ -149,11 +147,10 @@ void AppendDirectoryTree(dos::Dos& d, LineAppender& lines, const std::string& sh
   // directories never come.
   dos::SearchRec rec;
   bool first = true;
-  for (dos::Error e = d.FindFirst(prefix + "*.*", dos::faDirectory, rec);
-       e == dos::errNone && lines.Complete(); e = d.FindNext(rec)) {
+  for (dos::Error e = d.FindFirst(prefix + "*.*", dos::faDirectory, rec); e == dos::errNone && lines.Complete();
+       e = d.FindNext(rec)) {
     if (!(rec.attr & dos::faDirectory) || rec.name.empty() || rec.name[0] == '.') continue;
-    lines.Connected(indent, first ? Connector::FirstChild : Connector::MiddleChild, rec.name,
-                    prefix + rec.name);
+    lines.Connected(indent, first ? Connector::FirstChild : Connector::MiddleChild, rec.name, prefix + rec.name);
     first = false;
   }
   lines.MendLast();
@@ -190,9 +187,7 @@ const TDirTreeEntry* TDirTreeBox::Entry(int index) const {
 
 int TDirTreeBox::EntryCount() const { return List() ? List()->Count() : 0; }
 
-std::string TDirTreeBox::ItemText(const void* item) {
-  return static_cast<const TDirTreeEntry*>(item)->DisplayLine;
-}
+std::string TDirTreeBox::ItemText(const void* item) { return static_cast<const TDirTreeEntry*>(item)->DisplayLine; }
 
 std::string TDirTreeBox::GetText(int item, int) {
   const TDirTreeEntry* entry = Entry(item);

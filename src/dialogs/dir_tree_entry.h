@@ -7,8 +7,7 @@
 #include "framework/collection.h"
 
 struct TDirTreeEntry {
-  TDirTreeEntry(std::string_view displayLine, std::string_view dirPath)
-      : DisplayLine(displayLine), DirPath(dirPath) {}
+  TDirTreeEntry(std::string_view displayLine, std::string_view dirPath) : DisplayLine(displayLine), DirPath(dirPath) {}
 
   std::string DisplayLine;  // indentation, a three-character connector, the name
   // A full path without a trailing backslash, a drive root with its

@@ -37,9 +37,8 @@ std::string FormatEntryLine(const TFileEntry& entry) {
   if (IsDirectory(entry))
     return FormatStr(" %-12s %-9s %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), "Directory", monthName,
                      static_cast<int>(day), static_cast<int>(year), clockHour, static_cast<int>(minute), half);
-  return FormatStr(" %-12s %-9d %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), static_cast<int>(entry.Size),
-                   monthName, static_cast<int>(day), static_cast<int>(year), clockHour,
-                   static_cast<int>(minute), half);
+  return FormatStr(" %-12s %-9d %3s %2d, %4d  %2d:%02d%cm", entry.Name.c_str(), static_cast<int>(entry.Size), monthName,
+                   static_cast<int>(day), static_cast<int>(year), clockHour, static_cast<int>(minute), half);
 }
 
 void TFileInfoBar::Draw() {
@@ -49,8 +48,7 @@ void TFileInfoBar::Draw() {
   pathLine.MoveChar(0, ' ', color, size.x);
   // An empty Folder stands for the current directory of the default drive.
   if (const auto* dialog = dynamic_cast<const TFileNameDialog*>(owner)) {
-    const std::string shown =
-        ExpandPath(dialog->Dos, (dialog->Folder + dialog->Pattern).substr(0, dos::kMaxPath));
+    const std::string shown = ExpandPath(dialog->Dos, (dialog->Folder + dialog->Pattern).substr(0, dos::kMaxPath));
     if (size.x > 1) pathLine.MoveStr(1, std::string_view(shown).substr(0, size.x - 1), color);
   }
   WriteLine(0, 0, size.x, 1, pathLine);

@@ -103,8 +103,8 @@ TFileEntry EntryOf(const dos::SearchRec& found) {
 // Every subdirectory a directory search would give: not "." or "..", and
 // neither hidden nor system, which mask 10h leaves out.
 bool IsListedDirectory(const dos::SearchRec& found) {
-  return (found.attr & kDirectoryAttr) && !(found.attr & (dos::faHidden | dos::faSystem)) &&
-         !found.name.empty() && found.name[0] != '.';
+  return (found.attr & kDirectoryAttr) && !(found.attr & (dos::faHidden | dos::faSystem)) && !found.name.empty() &&
+         found.name[0] != '.';
 }
 
 // One search of every entry gives what the pattern's search, the folders'
@@ -137,8 +137,7 @@ FolderScan ScanBySearches(dos::Dos& dos, const std::string& path, const std::str
   dos::SearchRec found;
   for (dos::Error e = dos.FindFirst(path, kAnyEntryMask, found); e == dos::errNone; e = dos.FindNext(found))
     if (!(found.attr & kDirectoryAttr)) scan.files.push_back(EntryOf(found));
-  for (dos::Error e = dos.FindFirst(dir + "*.*", kDirectoryMask, found); e == dos::errNone;
-       e = dos.FindNext(found))
+  for (dos::Error e = dos.FindFirst(dir + "*.*", kDirectoryMask, found); e == dos::errNone; e = dos.FindNext(found))
     if ((found.attr & kDirectoryAttr) && !found.name.empty() && found.name[0] != '.')
       scan.directories.push_back(EntryOf(found));
   scan.parentReported = dos.FindFirst(dir + "*.*", kDirectoryMask, found) == dos::errNone &&
@@ -160,9 +159,7 @@ bool InsertAll(TFileEntryList& list, const std::vector<TFileEntry>& entries) {
 
 }  // namespace
 
-void TFileListBox::ScanDirectory(const std::string& wildcardPath) {
-  ScanDirectory(wildcardPath, DeskTop());
-}
+void TFileListBox::ScanDirectory(const std::string& wildcardPath) { ScanDirectory(wildcardPath, DeskTop()); }
 
 void TFileListBox::ScanDirectory(const std::string& wildcardPath, TDeskTop* deskTop) {
   const std::string path = ExpandPath(Dos, wildcardPath.substr(0, dos::kMaxPath));

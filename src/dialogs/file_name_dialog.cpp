@@ -3,12 +3,12 @@
 #include "dialogs/file_info_bar.h"
 #include "dialogs/file_list_box.h"
 #include "dialogs/path_helpers.h"
-#include "platform/dos_wildcard.h"
 #include "framework/button.h"
 #include "framework/history.h"
 #include "framework/label.h"
 #include "framework/message_box.h"
 #include "framework/scroll_bar.h"
+#include "platform/dos_wildcard.h"
 
 namespace {
 
@@ -35,8 +35,8 @@ void TFileNameInput::HandleEvent(TEvent& event) {
 }
 
 TFileNameDialog::TFileNameDialog(TDeskTop* deskTop, dos::Dos& aDos, const std::string& pattern,
-                                 const std::string& title, const std::string& inputLabel,
-                                 uint16_t aOptions, uint16_t historyId)
+                                 const std::string& title, const std::string& inputLabel, uint16_t aOptions,
+                                 uint16_t historyId)
     : TDialog(TRect(15, 1, 64, 20), title), Dos(aDos) {
   options |= ofCentered;
   Pattern = Cut(pattern, dos::kMaxPath);

@@ -42,9 +42,8 @@ class TFileNameDialog : public TDialog {
  public:
   // Lists and checks names on aDos; deskTop, where the dialog is to run,
   // shows what goes wrong in the first listing, made before it runs.
-  TFileNameDialog(TDeskTop* deskTop, dos::Dos& aDos, const std::string& pattern,
-                  const std::string& title, const std::string& inputLabel, uint16_t aOptions,
-                  uint16_t historyId);
+  TFileNameDialog(TDeskTop* deskTop, dos::Dos& aDos, const std::string& pattern, const std::string& title,
+                  const std::string& inputLabel, uint16_t aOptions, uint16_t historyId);
   ~TFileNameDialog() override;
 
   // OK, Open, Replace and Clear end the modal run (if Valid agrees).

@@ -20,9 +20,7 @@ std::string Cut(std::string text, std::size_t limit) {
   return text;
 }
 
-bool HoldsForbiddenChar(const std::string& text) {
-  return text.find_first_of(ForbiddenNameChars) != std::string::npos;
-}
+bool HoldsForbiddenChar(const std::string& text) { return text.find_first_of(ForbiddenNameChars) != std::string::npos; }
 
 char DriveLetter(int drive) { return static_cast<char>('A' + drive); }
 
@@ -109,8 +107,7 @@ std::string TrimBlanks(const std::string& text) {
 
 std::string StripWildcards(const std::string& text) {
   std::string result;
-  std::copy_if(text.begin(), text.end(), std::back_inserter(result),
-               [](char c) { return c != '?' && c != '*'; });
+  std::copy_if(text.begin(), text.end(), std::back_inserter(result), [](char c) { return c != '?' && c != '*'; });
   return result;
 }
 
@@ -127,8 +124,7 @@ std::string ExpandPath(dos::Dos& d, const std::string& path) {
   if (!fromRoot) {
     std::string current;
     // A drive DOS refuses has no current directory; its root stands in.
-    if (d.GetCurrentDirectory(drive + 1, current) == dos::errNone)
-      AddComponents(current, 0, components);
+    if (d.GetCurrentDirectory(drive + 1, current) == dos::errNone) AddComponents(current, 0, components);
   }
   AddComponents(path, pos, components);
 

@@ -14,9 +14,9 @@
 
 #include "platform/dos.h"
 
-inline constexpr std::size_t kMaxDirPart = 67;   // a directory text of the dialogs
-inline constexpr std::size_t kMaxNamePart = 8;   // the name of an 8.3 file name
-inline constexpr std::size_t kMaxExtPart = 4;    // the extension, its dot included
+inline constexpr std::size_t kMaxDirPart = 67;  // a directory text of the dialogs
+inline constexpr std::size_t kMaxNamePart = 8;  // the name of an 8.3 file name
+inline constexpr std::size_t kMaxExtPart = 4;   // the extension, its dot included
 
 // Characters a file name may not hold. Backslash and colon are not among
 // them, so a directory part passes.

@@ -90,9 +90,7 @@ void TQuickDirDialog::HandleEvent(TEvent& event) {
 
   std::string text;
   switch (event.message.command) {
-    case cmRevertDir:
-      text = Cut(CurrentDirectory(Dos), kMaxDirPart);
-      break;
+    case cmRevertDir: text = Cut(CurrentDirectory(Dos), kMaxDirPart); break;
     case cmChdir: {
       const TDirTreeEntry* entry = TreeBox->Entry(TreeBox->focused);
       if (!entry) return;

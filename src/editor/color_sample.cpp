@@ -1,7 +1,6 @@
 #include "editor/color_sample.h"
 
-TColorSample::TColorSample(const TRect& bounds, const TPaletteState& palette)
-    : TView(bounds), Palette(palette) {
+TColorSample::TColorSample(const TRect& bounds, const TPaletteState& palette) : TView(bounds), Palette(palette) {
   options |= ofFramed;
 }
 

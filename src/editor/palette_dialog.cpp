@@ -43,8 +43,7 @@ TPaletteDialog* CreatePaletteDialog(TPaletteState& palette) {
   d->Insert(new TLabel(TRect(4, 1, 17, 2), "Choose Color", d->ColorGrid));
   d->ColorSample = new TColorSample(TRect(24, 3, 69, 6), palette);
   d->Insert(d->ColorSample);
-  d->ColorNameLabel =
-      new TValueLabel(TRect(24, 1, 45, 2), WithNumber("#", n) + "  " + ColorNames[n], d->ColorSample);
+  d->ColorNameLabel = new TValueLabel(TRect(24, 1, 45, 2), WithNumber("#", n) + "  " + ColorNames[n], d->ColorSample);
   d->Insert(d->ColorNameLabel);
   d->Insert(new TButton(TRect(23, 7, 38, 9), "Restore ~R~GB", cmRestoreRgb, bfNormal));
   d->Insert(new TButton(TRect(53, 7, 68, 9), "Restore ~P~al", cmRestorePal, bfNormal));
@@ -58,18 +57,16 @@ TPaletteDialog* CreatePaletteDialog(TPaletteState& palette) {
   d->Insert(d->RedLabel);
   d->GreenBar = MakeBar(13, start.green, barOptions);
   d->Insert(d->GreenBar);
-  d->GreenLabel =
-      new TValueLabel(TRect(4, 12, 24, 13), WithNumber("~G~reen = ", d->GreenBar->value), d->GreenBar);
+  d->GreenLabel = new TValueLabel(TRect(4, 12, 24, 13), WithNumber("~G~reen = ", d->GreenBar->value), d->GreenBar);
   d->Insert(d->GreenLabel);
   d->BlueBar = MakeBar(16, start.blue, barOptions);
   d->Insert(d->BlueBar);
-  d->BlueLabel =
-      new TValueLabel(TRect(4, 15, 24, 16), WithNumber("~B~lue  = ", d->BlueBar->value), d->BlueBar);
+  d->BlueLabel = new TValueLabel(TRect(4, 15, 24, 16), WithNumber("~B~lue  = ", d->BlueBar->value), d->BlueBar);
   d->Insert(d->BlueLabel);
-  d->Insert(new TLabel(TRect(4, 17, 70, 18),
-                       "0         1         2         3         4         5         6   ", nullptr));
-  d->Insert(new TLabel(TRect(4, 18, 70, 19),
-                       "0123456789012345678901234567890123456789012345678901234567890123", nullptr));
+  d->Insert(
+      new TLabel(TRect(4, 17, 70, 18), "0         1         2         3         4         5         6   ", nullptr));
+  d->Insert(
+      new TLabel(TRect(4, 18, 70, 19), "0123456789012345678901234567890123456789012345678901234567890123", nullptr));
 
   d->TrackedRgb = start;
   // The grid, first inserted, is the view after the blue bar in the
@@ -93,9 +90,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         RestoreStartPalette(Palette);
         Palette.WorkPalette = Palette.StartPalette;
         break;
-      case cmRestoreRgb:
-        Palette.WorkPalette[Palette.CurrentColor] = Palette.StartPalette[Palette.CurrentColor];
-        break;
+      case cmRestoreRgb: Palette.WorkPalette[Palette.CurrentColor] = Palette.StartPalette[Palette.CurrentColor]; break;
       case cmSavePal:
         if (TDeskTop* deskTop = DeskTop()) SavePaletteCommand(*deskTop, Palette);
         ClearEvent(event);
@@ -108,8 +103,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
         if (TDeskTop* deskTop = DeskTop()) ChangeDirectoryCommand(*deskTop, Palette.Dos);
         ClearEvent(event);
         break;
-      default:
-        break;
+      default: break;
     }
     if (event.message.command == cmRestorePal || event.message.command == cmRestoreRgb) {
       changed = true;
@@ -141,8 +135,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
   // other change goes to the colour register, so the screen always shows
   // what the bars show (also for a restore or Home/End while the grid has
   // the focus).
-  if (changed && !LoadingBarsFromVga)
-    SetColor(Palette.Vga, static_cast<uint8_t>(Palette.CurrentColor), TrackedRgb);
+  if (changed && !LoadingBarsFromVga) SetColor(Palette.Vga, static_cast<uint8_t>(Palette.CurrentColor), TrackedRgb);
 }
 
 void TPaletteDialog::SelectColor(uint8_t colorIndex) {

@@ -101,7 +101,7 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kAlacrittyFormat = {"alacritty", "Alacritty colours (TOML; the older YAML on reading)",
-                                 ".toml .yml .yaml", Recognise, Read, Write};
+const Format kAlacrittyFormat = {
+    "alacritty", "Alacritty colours (TOML; the older YAML on reading)", ".toml .yml .yaml", Recognise, Read, Write};
 
 }  // namespace formats

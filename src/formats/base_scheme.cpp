@@ -46,7 +46,8 @@ bool ReadBaseScheme(std::string_view content, const BaseMapping& mapping, ThemeP
     if (!value) return Fail(error, 0, key + " is missing");
     const auto text = YamlDocument::Scalar(value);
     if (!text) return Fail(error, YamlDocument::Line(value), key + " is not a colour rrggbb");
-    const std::string_view digits = StartsWith(*text, "#") ? std::string_view(*text).substr(1) : std::string_view(*text);
+    const std::string_view digits =
+        StartsWith(*text, "#") ? std::string_view(*text).substr(1) : std::string_view(*text);
     const auto rgb = ParseBareHex(digits);
     if (!rgb) return Fail(error, YamlDocument::Line(value), key + ": " + Quote(*text) + " is not a colour rrggbb");
     palette[n] = *rgb;

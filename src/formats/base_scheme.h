@@ -13,6 +13,7 @@ using BaseMapping = std::array<int, 16>;
 
 // 2 when the base colours up to lastBase are there, and none past it.
 int RecogniseBaseScheme(std::string_view content, int lastBase);
-[[nodiscard]] bool ReadBaseScheme(std::string_view content, const BaseMapping& mapping, ThemePalette& palette, ReadError& error);
+[[nodiscard]] bool ReadBaseScheme(std::string_view content, const BaseMapping& mapping, ThemePalette& palette,
+                                  ReadError& error);
 
 }  // namespace formats

@@ -54,7 +54,8 @@ Matrix RgbToXyz(const Primaries& p) {
   const double white[3] = {p.wx / p.wy, 1, (1 - p.wx - p.wy) / p.wy};
   const Matrix inverse = Inverse(xyz);
   double s[3];
-  for (int i = 0; i < 3; ++i) s[i] = inverse.m[i][0] * white[0] + inverse.m[i][1] * white[1] + inverse.m[i][2] * white[2];
+  for (int i = 0; i < 3; ++i)
+    s[i] = inverse.m[i][0] * white[0] + inverse.m[i][1] * white[1] + inverse.m[i][2] * white[2];
   Matrix r;
   for (int i = 0; i < 3; ++i)
     for (int j = 0; j < 3; ++j) r.m[i][j] = xyz.m[i][j] * s[j];
@@ -69,8 +70,7 @@ double SrgbEncode(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::p
 
 Rgb Convert(const Matrix& m, double r, double g, double b) {
   double out[3];
-  for (int i = 0; i < 3; ++i)
-    out[i] = SrgbEncode(std::clamp(m.m[i][0] * r + m.m[i][1] * g + m.m[i][2] * b, 0.0, 1.0));
+  for (int i = 0; i < 3; ++i) out[i] = SrgbEncode(std::clamp(m.m[i][0] * r + m.m[i][1] * g + m.m[i][2] * b, 0.0, 1.0));
   return {out[0], out[1], out[2]};
 }
 
@@ -81,8 +81,7 @@ double Clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 Rgb ToSrgb(ColorSpace space, const Rgb& rgb) {
   const double r = Clamp01(rgb.red), g = Clamp01(rgb.green), b = Clamp01(rgb.blue);
   switch (space) {
-    case ColorSpace::Srgb:
-      return {r, g, b};
+    case ColorSpace::Srgb: return {r, g, b};
     case ColorSpace::Calibrated: {
       static const Matrix m = ToSrgbMatrix(kAppleRgb);
       return Convert(m, std::pow(r, 1.8), std::pow(g, 1.8), std::pow(b, 1.8));

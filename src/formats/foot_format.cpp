@@ -17,16 +17,19 @@ bool IsColorSection(std::string_view section) { return section == "colors" || se
 // regularN is ANSI N, brightN is 8 + N; -1 for any other key.
 int ColorNumber(std::string_view key) {
   int base;
-  if (StartsWith(key, "regular")) base = 0, key.remove_prefix(7);
-  else if (StartsWith(key, "bright")) base = 8, key.remove_prefix(6);
-  else return -1;
+  if (StartsWith(key, "regular"))
+    base = 0, key.remove_prefix(7);
+  else if (StartsWith(key, "bright"))
+    base = 8, key.remove_prefix(6);
+  else
+    return -1;
   if (key.size() != 1 || key[0] < '0' || key[0] > '7') return -1;
   return base + (key[0] - '0');
 }
 
 int Recognise(std::string_view content) {
-  const bool section = content.find("[colors]") != std::string_view::npos ||
-                       content.find("[colors-dark]") != std::string_view::npos;
+  const bool section =
+      content.find("[colors]") != std::string_view::npos || content.find("[colors-dark]") != std::string_view::npos;
   const bool keys = content.find("regular0") != std::string_view::npos;
   return section && keys ? 2 : 0;
 }
@@ -52,8 +55,10 @@ std::string Write(const ThemePalette& palette) {
   out += "\n[colors]\n";
   out += "foreground=" + HexDigits(palette[kForegroundIndex]) + "\n";
   out += "background=" + HexDigits(palette[kBackgroundIndex]) + "\n";
-  for (int n = 0; n < 8; ++n) out += "regular" + std::to_string(n) + "=" + HexDigits(palette[static_cast<std::size_t>(n)]) + "\n";
-  for (int n = 0; n < 8; ++n) out += "bright" + std::to_string(n) + "=" + HexDigits(palette[static_cast<std::size_t>(8 + n)]) + "\n";
+  for (int n = 0; n < 8; ++n)
+    out += "regular" + std::to_string(n) + "=" + HexDigits(palette[static_cast<std::size_t>(n)]) + "\n";
+  for (int n = 0; n < 8; ++n)
+    out += "bright" + std::to_string(n) + "=" + HexDigits(palette[static_cast<std::size_t>(8 + n)]) + "\n";
   return out;
 }
 

@@ -44,8 +44,7 @@ struct Format {
   // 2 its own markers are there. Null for a format never guessed.
   int (*recognise)(std::string_view content) = nullptr;
   // Null when the format cannot be read.
-  bool (*read)(std::string_view content, const ReadOptions& options, ThemePalette& palette,
-               ReadError& error) = nullptr;
+  bool (*read)(std::string_view content, const ReadOptions& options, ThemePalette& palette, ReadError& error) = nullptr;
   // Null when the format cannot be written.
   std::string (*write)(const ThemePalette& palette) = nullptr;
   bool binary = false;

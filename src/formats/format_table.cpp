@@ -10,9 +10,9 @@ namespace formats {
 namespace {
 
 constexpr std::array<const Format*, 17> kFormats = {
-    &kPalFormat,   &kSetvtrgbFormat, &kLinuxBootFormat, &kXresourcesFormat, &kKittyFormat, &kAlacrittyFormat,
-    &kFootFormat,  &kWeztermFormat,  &kWindowsTerminalFormat, &kIterm2Format, &kKonsoleFormat, &kTilixFormat,
-    &kGoghFormat,  &kGplFormat,      &kBase16Format,    &kBase24Format,     &kShFormat};
+    &kPalFormat,  &kSetvtrgbFormat, &kLinuxBootFormat,       &kXresourcesFormat, &kKittyFormat,   &kAlacrittyFormat,
+    &kFootFormat, &kWeztermFormat,  &kWindowsTerminalFormat, &kIterm2Format,     &kKonsoleFormat, &kTilixFormat,
+    &kGoghFormat, &kGplFormat,      &kBase16Format,          &kBase24Format,     &kShFormat};
 
 bool EndsWithNoCase(std::string_view text, std::string_view ending) {
   if (ending.empty() || text.size() < ending.size()) return false;

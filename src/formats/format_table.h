@@ -22,6 +22,6 @@ std::vector<const Format*> DetectFormats(std::string_view content, std::string_v
 // Reads with the format, first checking that a text format's content is
 // UTF-8 (the line of the first bad byte otherwise).
 [[nodiscard]] bool ReadPalette(const Format& format, std::string_view content, const ReadOptions& options,
-                 ThemePalette& palette, ReadError& error);
+                               ThemePalette& palette, ReadError& error);
 
 }  // namespace formats

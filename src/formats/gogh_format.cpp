@@ -17,9 +17,7 @@ std::string Key(int n) {
   return buf;
 }
 
-int Recognise(std::string_view content) {
-  return content.find("\"color_01\"") != std::string_view::npos ? 2 : 0;
-}
+int Recognise(std::string_view content) { return content.find("\"color_01\"") != std::string_view::npos ? 2 : 0; }
 
 bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
   const auto root = ParseJson(content, false, error);

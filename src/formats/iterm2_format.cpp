@@ -17,8 +17,8 @@ namespace {
 std::string EntryName(int n) { return "Ansi " + std::to_string(n) + " Color"; }
 
 int Recognise(std::string_view content) {
-  return content.find("<plist") != std::string_view::npos && content.find("Ansi 0 Color") != std::string_view::npos
-             ? 2 : 0;
+  return content.find("<plist") != std::string_view::npos && content.find("Ansi 0 Color") != std::string_view::npos ? 2
+                                                                                                                    : 0;
 }
 
 // The value element after each <key> of a dict, by the key's text.
@@ -44,16 +44,19 @@ bool ReadColor(pugi::xml_node dict, const std::string& entry, Rgb& rgb, ReadErro
   for (int c = 0; c < 3; ++c) {
     const pugi::xml_node value = ValueOf(dict, kComponents[c]);
     if (!value) return Fail(error, 0, entry + ": " + kComponents[c] + " is missing");
-    if (!ParseReal(value, channel[c]))
-      return Fail(error, 0, entry + ": " + kComponents[c] + " is not a number 0-1");
+    if (!ParseReal(value, channel[c])) return Fail(error, 0, entry + ": " + kComponents[c] + " is not a number 0-1");
   }
   ColorSpace space = ColorSpace::Calibrated;  // what iTerm2 assumes without the key
   if (const pugi::xml_node named = ValueOf(dict, "Color Space")) {
     const std::string_view text = named.text().get();
-    if (text == "sRGB") space = ColorSpace::Srgb;
-    else if (text == "Calibrated") space = ColorSpace::Calibrated;
-    else if (text == "P3") space = ColorSpace::DisplayP3;
-    else return Fail(error, 0, entry + ": the colour space " + Quote(text) + " is not sRGB, Calibrated or P3");
+    if (text == "sRGB")
+      space = ColorSpace::Srgb;
+    else if (text == "Calibrated")
+      space = ColorSpace::Calibrated;
+    else if (text == "P3")
+      space = ColorSpace::DisplayP3;
+    else
+      return Fail(error, 0, entry + ": the colour space " + Quote(text) + " is not sRGB, Calibrated or P3");
   }
   rgb = ToSrgb(space, {channel[0], channel[1], channel[2]});
   return true;
@@ -124,7 +127,8 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kIterm2Format = {"iterm2", "iTerm2 .itermcolors (sRGB, Calibrated and P3 read; sRGB written)",
-                              ".itermcolors", Recognise, Read, Write};
+const Format kIterm2Format = {"iterm2",       "iTerm2 .itermcolors (sRGB, Calibrated and P3 read; sRGB written)",
+                              ".itermcolors", Recognise,
+                              Read,           Write};
 
 }  // namespace formats

@@ -66,7 +66,8 @@ std::string Write(const ThemePalette& palette) {
   out += "foreground " + HashHex(palette[kForegroundIndex]) + "\n";
   out += "background " + HashHex(palette[kBackgroundIndex]) + "\n";
   out += "cursor " + HashHex(palette[kCursorIndex]) + "\n";
-  for (int n = 0; n < 16; ++n) out += "color" + std::to_string(n) + " " + HashHex(palette[static_cast<std::size_t>(n)]) + "\n";
+  for (int n = 0; n < 16; ++n)
+    out += "color" + std::to_string(n) + " " + HashHex(palette[static_cast<std::size_t>(n)]) + "\n";
   return out;
 }
 

@@ -38,7 +38,8 @@ std::optional<Rgb> ParseComponents(std::string_view text) {
 
 int Recognise(std::string_view content) {
   return content.find("[Color0]") != std::string_view::npos || content.find("[Color0Intense]") != std::string_view::npos
-             ? 2 : 0;
+             ? 2
+             : 0;
 }
 
 bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
@@ -50,16 +51,20 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     if (n < 0 || e.key != "Color") continue;
     const auto rgb = ParseComponents(e.value);
     if (!rgb)
-      return Fail(error, e.line,
-                  std::string("[").append(e.section).append("] ").append(Quote(e.value)).append(" is not a colour r,g,b"));
+      return Fail(
+          error, e.line,
+          std::string("[").append(e.section).append("] ").append(Quote(e.value)).append(" is not a colour r,g,b"));
     seen.Set(palette, n, *rgb);
   }
   return seen.CheckAll(error);
 }
 
 std::string Components(const Rgb& rgb) {
-  return std::to_string(ToEight(rgb.red)).append(",").append(std::to_string(ToEight(rgb.green))).append(",").append(
-      std::to_string(ToEight(rgb.blue)));
+  return std::to_string(ToEight(rgb.red))
+      .append(",")
+      .append(std::to_string(ToEight(rgb.green)))
+      .append(",")
+      .append(std::to_string(ToEight(rgb.blue)));
 }
 
 std::string Write(const ThemePalette& palette) {

@@ -68,7 +68,7 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kLinuxBootFormat = {"linux-boot", "the kernel's vt.default_red/grn/blu boot parameters", "",
-                                 Recognise, Read, Write};
+const Format kLinuxBootFormat = {
+    "linux-boot", "the kernel's vt.default_red/grn/blu boot parameters", "", Recognise, Read, Write};
 
 }  // namespace formats

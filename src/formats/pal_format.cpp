@@ -25,8 +25,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     return Fail(error, 0, "a palette file is 48 bytes, this one is " + std::to_string(content.size()));
   for (std::size_t i = 0; i < kSize; ++i) {
     const unsigned v = static_cast<unsigned char>(content[i]);
-    if (v > 63)
-      return Fail(error, 0, "byte " + std::to_string(i) + " is " + std::to_string(v) + ", more than 63");
+    if (v > 63) return Fail(error, 0, "byte " + std::to_string(i) + " is " + std::to_string(v) + ", more than 63");
   }
   for (int k = 0; k < 16; ++k) {
     const auto* c = reinterpret_cast<const uint8_t*>(content.data()) + 3 * k;
@@ -48,7 +47,7 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kPalFormat = {"pal", "Kelvaro's 48-byte palette file (6 bits a channel, VGA order)", ".pal",
-                           Recognise, Read, Write, true};
+const Format kPalFormat = {
+    "pal", "Kelvaro's 48-byte palette file (6 bits a channel, VGA order)", ".pal", Recognise, Read, Write, true};
 
 }  // namespace formats

@@ -15,8 +15,10 @@ std::vector<TextLine> ContentLines(std::string_view content) {
   std::vector<TextLine> lines;
   for (const TextLine& line : SplitLines(content)) {
     const std::string_view text = Trim(line.text);
-    if (!text.empty() && text[0] != '#') lines.push_back({line.number, text});
-    else if (text.size() == 7 && ParseHashColor(text, ShortHex::Css)) lines.push_back({line.number, text});
+    if (!text.empty() && text[0] != '#')
+      lines.push_back({line.number, text});
+    else if (text.size() == 7 && ParseHashColor(text, ShortHex::Css))
+      lines.push_back({line.number, text});
   }
   return lines;
 }

@@ -16,7 +16,9 @@ std::string Write(const ThemePalette& palette) {
   return "#!/bin/sh\n"
          "# Kelvaro palette: sets the terminal's sixteen colours.\n"
          "n=0\n"
-         "for c in" + colours + "; do\n"
+         "for c in" +
+         colours +
+         "; do\n"
          "  r=${c%????}\n"
          "  g=${c#??}\n"
          "  g=${g%??}\n"
@@ -34,7 +36,7 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kShFormat = {"sh", "a POSIX shell script printing the colours' escapes (write only)", ".sh", nullptr,
-                          nullptr, Write};
+const Format kShFormat = {
+    "sh", "a POSIX shell script printing the colours' escapes (write only)", ".sh", nullptr, nullptr, Write};
 
 }  // namespace formats

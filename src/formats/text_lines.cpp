@@ -96,15 +96,20 @@ void ColorsSeen::Set(ThemePalette& palette, int ansiIndex, const Rgb& rgb) {
 bool ColorsSeen::CheckAll(ReadError& error) const {
   for (int n = 0; n < 16; ++n)
     if (!seen_[static_cast<std::size_t>(n)])
-      return Fail(error, 0, std::string("colour ").append(std::to_string(n)).append(" (").append(AnsiColorName(n)).append(") is missing"));
+      return Fail(error, 0,
+                  std::string("colour ")
+                      .append(std::to_string(n))
+                      .append(" (")
+                      .append(AnsiColorName(n))
+                      .append(") is missing"));
   return true;
 }
 
 std::string_view AnsiColorName(int n) {
   static constexpr std::string_view kNames[16] = {
-      "black",        "red",          "green",         "yellow",         "blue",         "magenta",
-      "cyan",         "white",        "bright black",  "bright red",     "bright green", "bright yellow",
-      "bright blue",  "bright magenta", "bright cyan", "bright white"};
+      "black",       "red",          "green",      "yellow",       "blue",          "magenta",     "cyan",
+      "white",       "bright black", "bright red", "bright green", "bright yellow", "bright blue", "bright magenta",
+      "bright cyan", "bright white"};
   return n >= 0 && n < 16 ? kNames[n] : "?";
 }
 

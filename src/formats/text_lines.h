@@ -12,7 +12,7 @@
 namespace formats {
 
 struct TextLine {
-  int number = 0;  // 1-based
+  int number = 0;         // 1-based
   std::string_view text;  // without the line break (a CR before it too)
 };
 

@@ -13,7 +13,8 @@ namespace {
 int Recognise(std::string_view content) {
   return content.find("\"palette\"") != std::string_view::npos &&
                  content.find("\"color_01\"") == std::string_view::npos && StartsWith(Trim(content), "{")
-             ? 2 : 0;
+             ? 2
+             : 0;
 }
 
 bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
@@ -22,7 +23,8 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   const auto list = root->is_object() ? root->find("palette") : root->end();
   if (!root->is_object() || list == root->end()) return Fail(error, 0, "\"palette\" is missing");
   if (!list->is_array() || list->size() != 16)
-    return Fail(error, 0, "\"palette\" must hold 16 colours, it holds " + std::to_string(list->is_array() ? list->size() : 0));
+    return Fail(error, 0,
+                "\"palette\" must hold 16 colours, it holds " + std::to_string(list->is_array() ? list->size() : 0));
   for (std::size_t n = 0; n < 16; ++n) {
     const nlohmann::json& item = (*list)[n];
     const auto rgb = item.is_string() ? ParseHashColor(item.get<std::string>(), ShortHex::Css) : std::nullopt;

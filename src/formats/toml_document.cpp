@@ -18,8 +18,10 @@ std::string AsciiOnly(std::string_view content) {
   out.reserve(content.size());
   for (char c : content) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) out += c;
-    else if (byte >= 0xC0) out += 'x';
+    if (byte < 0x80)
+      out += c;
+    else if (byte >= 0xC0)
+      out += 'x';
   }
   return out;
 }

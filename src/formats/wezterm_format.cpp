@@ -25,14 +25,14 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     if (!list) return Fail(error, 0, std::string("colors.") + kArrays[g] + " is missing");
     const int line = static_cast<int>(list->source().begin.line);
     if (list->size() != 8)
-      return Fail(error, line, std::string("colors.") + kArrays[g] + " holds " + std::to_string(list->size()) +
-                                   " colours, not 8");
+      return Fail(error, line,
+                  std::string("colors.") + kArrays[g] + " holds " + std::to_string(list->size()) + " colours, not 8");
     for (std::size_t k = 0; k < 8; ++k) {
       const auto text = (*list)[k].value<std::string>();
       const auto rgb = text && StartsWith(*text, "#") ? ParseHashColor(*text, ShortHex::Css) : std::nullopt;
       if (!rgb)
-        return Fail(error, line, std::string("colors.") + kArrays[g] + "[" + std::to_string(k) +
-                                     "] is not a colour \"#rrggbb\"");
+        return Fail(error, line,
+                    std::string("colors.") + kArrays[g] + "[" + std::to_string(k) + "] is not a colour \"#rrggbb\"");
       palette[static_cast<std::size_t>(g * 8) + k] = *rgb;
     }
   }

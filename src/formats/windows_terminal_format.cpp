@@ -11,15 +11,16 @@ namespace formats {
 
 namespace {
 
-constexpr const char* kKeys[16] = {"black",       "red",         "green",        "yellow",
-                                   "blue",        "purple",      "cyan",         "white",
-                                   "brightBlack", "brightRed",   "brightGreen",  "brightYellow",
+constexpr const char* kKeys[16] = {"black",       "red",          "green",       "yellow",
+                                   "blue",        "purple",       "cyan",        "white",
+                                   "brightBlack", "brightRed",    "brightGreen", "brightYellow",
                                    "brightBlue",  "brightPurple", "brightCyan",  "brightWhite"};
 
 int Recognise(std::string_view content) {
   return content.find("\"brightBlack\"") != std::string_view::npos &&
                  content.find("\"brightPurple\"") != std::string_view::npos
-             ? 2 : 0;
+             ? 2
+             : 0;
 }
 
 bool ReadScheme(const nlohmann::json& scheme, ThemePalette& palette, ReadError& error) {
@@ -71,7 +72,11 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kWindowsTerminalFormat = {"windows-terminal", "a Windows Terminal scheme, or its settings.json (--scheme NAME)",
-                                       ".json", Recognise, Read, Write};
+const Format kWindowsTerminalFormat = {"windows-terminal",
+                                       "a Windows Terminal scheme, or its settings.json (--scheme NAME)",
+                                       ".json",
+                                       Recognise,
+                                       Read,
+                                       Write};
 
 }  // namespace formats

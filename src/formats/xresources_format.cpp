@@ -76,13 +76,18 @@ std::string Write(const ThemePalette& palette) {
   out += "*.foreground: " + HashHex(palette[kForegroundIndex]) + "\n";
   out += "*.background: " + HashHex(palette[kBackgroundIndex]) + "\n";
   out += "*.cursorColor: " + HashHex(palette[kCursorIndex]) + "\n";
-  for (int n = 0; n < 16; ++n) out += "*.color" + std::to_string(n) + ": " + HashHex(palette[static_cast<std::size_t>(n)]) + "\n";
+  for (int n = 0; n < 16; ++n)
+    out += "*.color" + std::to_string(n) + ": " + HashHex(palette[static_cast<std::size_t>(n)]) + "\n";
   return out;
 }
 
 }  // namespace
 
-const Format kXresourcesFormat = {"xresources", "X resources (*color0 ... *color15), for xrdb, xterm and urxvt",
-                                  ".Xresources .Xdefaults .ad", Recognise, Read, Write};
+const Format kXresourcesFormat = {"xresources",
+                                  "X resources (*color0 ... *color15), for xrdb, xterm and urxvt",
+                                  ".Xresources .Xdefaults .ad",
+                                  Recognise,
+                                  Read,
+                                  Write};
 
 }  // namespace formats

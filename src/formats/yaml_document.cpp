@@ -64,7 +64,8 @@ const yaml_node_t* YamlDocument::Root() { return loaded_ ? yaml_document_get_roo
 
 const yaml_node_t* YamlDocument::Find(const yaml_node_t* mapping, std::string_view key) {
   if (!IsMapping(mapping)) return nullptr;
-  for (const yaml_node_pair_t* pair = mapping->data.mapping.pairs.start; pair < mapping->data.mapping.pairs.top; ++pair) {
+  for (const yaml_node_pair_t* pair = mapping->data.mapping.pairs.start; pair < mapping->data.mapping.pairs.top;
+       ++pair) {
     const auto name = Scalar(yaml_document_get_node(&document_, pair->key));
     if (name && *name == key) return yaml_document_get_node(&document_, pair->value);
   }

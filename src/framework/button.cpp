@@ -17,8 +17,7 @@ enum ButtonColor : uint8_t { kNormal = 1, kDefault = 2, kSelected = 3, kDisabled
 }  // namespace
 
 TButton::TButton(const TRect& bounds, const std::string& aTitle, uint16_t aCommand, uint8_t aFlags)
-    : TView(bounds), title(aTitle), command(aCommand), flags(aFlags),
-      amDefault((aFlags & bfDefault) != 0) {
+    : TView(bounds), title(aTitle), command(aCommand), flags(aFlags), amDefault((aFlags & bfDefault) != 0) {
   options |= ofSelectable | ofFirstClick | ofPreProcess | ofPostProcess;
   eventMask |= evBroadcast;
 }
@@ -28,9 +27,7 @@ const TPalette& TButton::GetPalette() const {
   return palette;
 }
 
-char TButton::Shortcut() const {
-  return ShortcutLetter(title);
-}
+char TButton::Shortcut() const { return ShortcutLetter(title); }
 
 TRect TButton::FaceArea() const {
   TRect r = GetExtent();
@@ -124,8 +121,7 @@ void TButton::HandleEvent(TEvent& event) {
       break;
     }
     case evKeyDown:
-      if (MatchesShortcut(event) ||
-          ((state & sfFocused) && event.keyDown.CharCode() == ' ')) {
+      if (MatchesShortcut(event) || ((state & sfFocused) && event.keyDown.CharCode() == ' ')) {
         Press();
         ClearEvent(event);
       }

@@ -18,9 +18,7 @@ TCollection::~TCollection() {
     if (deleter_) deleter_(item);
 }
 
-void* TCollection::At(int index) const {
-  return index >= 0 && index < Count() ? items_[index] : nullptr;
-}
+void* TCollection::At(int index) const { return index >= 0 && index < Count() ? items_[index] : nullptr; }
 
 int TCollection::IndexOf(const void* item) const {
   const auto it = std::find(items_.begin(), items_.end(), item);

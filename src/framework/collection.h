@@ -72,8 +72,7 @@ class TSortedCollection : public TCollection {
   bool duplicates = false;
 
  protected:
-  TSortedCollection(int aLimit, int aDelta, ItemDeleter deleter)
-      : TCollection(aLimit, aDelta, deleter) {}
+  TSortedCollection(int aLimit, int aDelta, ItemDeleter deleter) : TCollection(aLimit, aDelta, deleter) {}
 };
 
 // A collection of T that deletes its items.

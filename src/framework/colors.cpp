@@ -11,18 +11,18 @@ namespace {
 std::vector<uint8_t> DialogAttributes(uint8_t bg, uint8_t text, uint8_t bright, uint8_t accent) {
   const auto on = [bg](uint8_t fg) { return static_cast<uint8_t>((bg << 4) | fg); };
   return {
-      on(text),   on(bright), on(0x0A),  // frame passive, active, icon
-      0x31,       0x31,                  // scroll bar page, controls
-      on(text),                          // static text
-      on(text),   on(bright), on(accent),  // label normal, highlight, shortcut
-      0x20,       0x2B,       0x2F,      0x78, 0x2E, on(0x00),  // buttons
-      0x30,       0x3F,       0x3E,      // cluster
-      0x1F,       0x2F,       0x1A,      // input line
-      0x31,       0x2A,                  // history arrow, sides
-      0x31,       0x31,                  // history window scroll bar
-      0x30,       0x2F,       0x3E,      0x31,  // list viewer
-      0x13,                              // information pane
-      0x38,       0x00,
+      on(text), on(bright), on(0x0A),                          // frame passive, active, icon
+      0x31,     0x31,                                          // scroll bar page, controls
+      on(text),                                                // static text
+      on(text), on(bright), on(accent),                        // label normal, highlight, shortcut
+      0x20,     0x2B,       0x2F,       0x78, 0x2E, on(0x00),  // buttons
+      0x30,     0x3F,       0x3E,                              // cluster
+      0x1F,     0x2F,       0x1A,                              // input line
+      0x31,     0x2A,                                          // history arrow, sides
+      0x31,     0x31,                                          // history window scroll bar
+      0x30,     0x2F,       0x3E,       0x31,                  // list viewer
+      0x13,                                                    // information pane
+      0x38,     0x00,
   };
 }
 

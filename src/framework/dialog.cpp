@@ -2,8 +2,7 @@
 
 #include "framework/colors.h"
 
-TDialog::TDialog(const TRect& bounds, const std::string& aTitle)
-    : TWindow(bounds, aTitle, wnNoNumber) {
+TDialog::TDialog(const TRect& bounds, const std::string& aTitle) : TWindow(bounds, aTitle, wnNoNumber) {
   growMode = 0;
   flags = wfMove | wfClose;
 }
@@ -39,6 +38,4 @@ void TDialog::HandleEvent(TEvent& event) {
   }
 }
 
-bool TDialog::Valid(uint16_t command) {
-  return command == cmCancel || TWindow::Valid(command);
-}
+bool TDialog::Valid(uint16_t command) { return command == cmCancel || TWindow::Valid(command); }

@@ -10,7 +10,7 @@ struct MouseEventType {
   uint8_t buttons = 0;       // mbLeftButton, mbRightButton, mbMiddleButton
   bool doubleClick = false;  // second press at the same place, soon after
   uint8_t controlKeyState = 0;
-  int wheel = 0;             // evMouseWheel: -1 up, +1 down
+  int wheel = 0;  // evMouseWheel: -1 up, +1 down
 };
 
 struct KeyDownEvent {

@@ -106,8 +106,7 @@ TView* TGroup::FindNext(bool forwards) const {
     i = (i + (forwards ? 1 : n - 1)) % n;
     TView* p = subviews_[i];
     if (p == current) return nullptr;
-    if ((p->state & sfVisible) && !(p->state & sfDisabled) && (p->options & ofSelectable))
-      return p;
+    if ((p->state & sfVisible) && !(p->state & sfDisabled) && (p->options & ofSelectable)) return p;
   }
   return nullptr;
 }

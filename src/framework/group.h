@@ -23,11 +23,11 @@ class TGroup : public TView {
   void ChangeBounds(const TRect& bounds) override;
   uint16_t GetHelpCtx() override;
 
-  void Insert(TView* p);          // in front of all others
+  void Insert(TView* p);  // in front of all others
   void InsertBefore(TView* p, TView* target);
-  void Remove(TView* p);          // without destroying it
-  void Destroy(TView* p);         // remove and delete
-  uint16_t ExecView(TView* p);    // modal run of p inside this group
+  void Remove(TView* p);        // without destroying it
+  void Destroy(TView* p);       // remove and delete
+  uint16_t ExecView(TView* p);  // modal run of p inside this group
   // An event that nobody in a modal run handled; the owner is told in turn.
   virtual void EventError(TEvent& event);
 
@@ -37,7 +37,7 @@ class TGroup : public TView {
   void SelectNext(bool forwards);
   bool FocusNext(bool forwards);
   void Redraw();
-  void ResetCurrent();             // the frontmost visible selectable view becomes current
+  void ResetCurrent();  // the frontmost visible selectable view becomes current
   void BringToFront(TView* p);
 
   const std::vector<TView*>& Subviews() const { return subviews_; }  // back to front

@@ -71,8 +71,8 @@ void THistory::Open() {
 void THistory::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   const bool pressed = event.what == evMouseDown;
-  const bool downKey = event.what == evKeyDown && link && (link->state & sfFocused) &&
-                       CtrlToArrow(event.keyDown.keyCode) == kbDown;
+  const bool downKey =
+      event.what == evKeyDown && link && (link->state & sfFocused) && CtrlToArrow(event.keyDown.keyCode) == kbDown;
   if (pressed || downKey) {
     if (link && link->Focus()) Open();
     ClearEvent(event);

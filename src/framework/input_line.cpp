@@ -12,9 +12,7 @@ constexpr uint16_t kbCtrlY = 0x1519;
 
 enum LineColor : uint8_t { kPassive = 1, kActive = 2, kSelectedText = 3, kArrows = 4 };
 
-bool IsText(const TEvent& event) {
-  return event.keyDown.CharCode() >= 0x20 && event.keyDown.keyCode != kbCtrlBack;
-}
+bool IsText(const TEvent& event) { return event.keyDown.CharCode() >= 0x20 && event.keyDown.keyCode != kbCtrlBack; }
 
 }  // namespace
 

@@ -16,9 +16,7 @@ const TPalette& TLabel::GetPalette() const {
   return palette;
 }
 
-char TLabel::Shortcut() const {
-  return ShortcutLetter(text);
-}
+char TLabel::Shortcut() const { return ShortcutLetter(text); }
 
 void TLabel::Draw() {
   const uint8_t body = MapColor(light ? 2 : 1);
@@ -39,16 +37,14 @@ void TLabel::FocusLink(TEvent& event) {
 void TLabel::HandleEvent(TEvent& event) {
   TView::HandleEvent(event);
   switch (event.what) {
-    case evMouseDown:
-      FocusLink(event);
-      break;
+    case evMouseDown: FocusLink(event); break;
     case evKeyDown: {
       const char c = Shortcut();
       if (c == 0) break;
       const uint16_t alt = GetAltCode(c);
       const bool altHit = alt != 0 && event.keyDown.keyCode == alt;
-      const bool plainHit = owner && owner->phase == TGroup::Phase::PostProcess &&
-                            !event.keyDown.pasted && std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
+      const bool plainHit = owner && owner->phase == TGroup::Phase::PostProcess && !event.keyDown.pasted &&
+                            std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
       if (altHit || plainHit) FocusLink(event);
       break;
     }

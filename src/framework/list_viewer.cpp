@@ -71,8 +71,7 @@ void TListViewer::Draw() {
       } else if (item == 0) {
         line.MoveStr(left + 1, std::string_view("<empty>").substr(0, std::max(cells - 1, 0)), color);
       }
-      if (column + 1 < numCols && left + width - 1 < size.x)
-        line.MoveChar(left + width - 1, kDivider, dividerColor, 1);
+      if (column + 1 < numCols && left + width - 1 < size.x) line.MoveChar(left + width - 1, kDivider, dividerColor, 1);
     }
     WriteLine(0, row, size.x, 1, line);
   }
@@ -104,8 +103,7 @@ void TListViewer::SetRange(int aRange) {
   range = std::max(aRange, 0);
   focused = std::clamp(focused, 0, std::max(range - 1, 0));
   if (topItem > focused) topItem = focused;
-  if (scrollBar)
-    scrollBar->SetParams(focused, 0, std::max(range - 1, 0), scrollBar->pgStep, scrollBar->arStep);
+  if (scrollBar) scrollBar->SetParams(focused, 0, std::max(range - 1, 0), scrollBar->pgStep, scrollBar->arStep);
 }
 
 bool TListViewer::HandleKey(uint16_t keyCode) {

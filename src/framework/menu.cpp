@@ -2,21 +2,14 @@
 
 #include "framework/shortcut_letter.h"
 
-TMenuItem::TMenuItem(std::string aName, uint16_t aCommand, uint16_t aKeyCode, uint16_t aHelpCtx,
-                     std::string aParam)
-    : name(std::move(aName)),
-      command(aCommand),
-      keyCode(aKeyCode),
-      helpCtx(aHelpCtx),
-      param(std::move(aParam)) {}
+TMenuItem::TMenuItem(std::string aName, uint16_t aCommand, uint16_t aKeyCode, uint16_t aHelpCtx, std::string aParam)
+    : name(std::move(aName)), command(aCommand), keyCode(aKeyCode), helpCtx(aHelpCtx), param(std::move(aParam)) {}
 
 TMenuItem::TMenuItem(TMenuItem&&) noexcept = default;
 TMenuItem& TMenuItem::operator=(TMenuItem&&) noexcept = default;
 TMenuItem::~TMenuItem() = default;
 
-char TMenuItem::ShortcutLetter() const {
-  return ::ShortcutLetter(name);
-}
+char TMenuItem::ShortcutLetter() const { return ::ShortcutLetter(name); }
 
 TSubMenu::TSubMenu(std::string aName, uint16_t aHelpCtx, uint16_t aKeyCode)
     : TMenuItem(std::move(aName), 0, aKeyCode, aHelpCtx) {
@@ -25,8 +18,7 @@ TSubMenu::TSubMenu(std::string aName, uint16_t aHelpCtx, uint16_t aKeyCode)
 
 TMenu::TMenu(TSubMenu sub) { items.push_back(std::move(sub)); }
 
-TMenu::TMenu(std::vector<TMenuItem> someItems, int aDeflt)
-    : items(std::move(someItems)), deflt(aDeflt) {}
+TMenu::TMenu(std::vector<TMenuItem> someItems, int aDeflt) : items(std::move(someItems)), deflt(aDeflt) {}
 
 TMenuItem newLine() { return TMenuItem({}, 0, kbNoKey); }
 

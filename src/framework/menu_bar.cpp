@@ -80,8 +80,7 @@ void TMenuBar::HandleEvent(TEvent& event) {
         Open(Selectable(menu->deflt) ? menu->deflt : NextSelectable(-1, 1), false);
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -109,12 +108,8 @@ uint16_t TMenuBar::Execute() {
           exitReason = how;
           done = true;
           break;
-        case Exit::Escape:
-          open = false;
-          break;  // the title stays selected
-        case Exit::Forwarded:
-          readFirst = true;
-          break;
+        case Exit::Escape: open = false; break;  // the title stays selected
+        case Exit::Forwarded: readFirst = true; break;
       }
       continue;
     }
@@ -124,23 +119,18 @@ uint16_t TMenuBar::Execute() {
     GetEvent(event);
     if (IsInputClosed()) break;
     switch (event.what) {
-      case evKeyDown:
-        done = HandleKey(event, result, open);
-        break;
+      case evKeyDown: done = HandleKey(event, result, open); break;
       case evMouseDown:
       case evMouseMove:
       case evMouseAuto:
-      case evMouseUp:
-        done = HandleMouse(event, result, open, boxWasOpen);
-        break;
+      case evMouseUp: done = HandleMouse(event, result, open, boxWasOpen); break;
       case evCommand:
         // A command from elsewhere (the status line) closes the bar and is
         // delivered after it.
         PutEvent(event);
         done = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (exitReason != Exit::Chosen) result = 0;
@@ -156,20 +146,15 @@ bool TMenuBar::HandleKey(const TEvent& event, uint16_t& result, bool& openSubMen
     case kbDown:
       if (Selectable(current) && menu->items[current].IsSubMenu()) openSubMenu = true;
       return false;
-    case kbEnter:
-      return ChooseItem(current, result, openSubMenu);
-    case kbEsc:
-      return true;
-    default:
-      break;
+    case kbEnter: return ChooseItem(current, result, openSubMenu);
+    case kbEsc: return true;
+    default: break;
   }
-  if (const int i = TitleForKey(event.keyDown.keyCode, true); i >= 0)
-    return ChooseItem(i, result, openSubMenu);
+  if (const int i = TitleForKey(event.keyDown.keyCode, true); i >= 0) return ChooseItem(i, result, openSubMenu);
   return ChooseHotKey(event.keyDown.keyCode, result);
 }
 
-bool TMenuBar::HandleMouse(const TEvent& event, uint16_t& result, bool& openSubMenu,
-                           bool boxWasOpen) {
+bool TMenuBar::HandleMouse(const TEvent& event, uint16_t& result, bool& openSubMenu, bool boxWasOpen) {
   const bool held = event.what != evMouseUp;
   if (held && event.what != evMouseDown && event.mouse.buttons == 0) return false;  // plain move
   if (!MouseInView(event.mouse.where)) return event.what == evMouseDown || event.what == evMouseUp;

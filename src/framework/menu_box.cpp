@@ -11,8 +11,7 @@ constexpr uint8_t kHorizontal = 0xC4, kVertical = 0xB3, kTeeLeft = 0xC3, kTeeRig
 constexpr uint8_t kSubMenuMark = 0x10;  // right-pointing triangle
 }  // namespace
 
-TMenuBox::TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParentMenu)
-    : TMenuView(bounds, aMenu, aParentMenu) {}
+TMenuBox::TMenuBox(const TRect& bounds, TMenu* aMenu, TMenuView* aParentMenu) : TMenuView(bounds, aMenu, aParentMenu) {}
 
 TPoint TMenuBox::SizeFor(const TMenu& menu) {
   // Frame and one blank on each side, then the name, then two blanks and
@@ -93,12 +92,8 @@ uint16_t TMenuBox::Execute() {
           exitReason = how;
           done = true;
           break;
-        case Exit::Escape:
-          openChild = false;
-          break;
-        case Exit::Forwarded:
-          readFirst = true;
-          break;
+        case Exit::Escape: openChild = false; break;
+        case Exit::Forwarded: readFirst = true; break;
       }
       continue;
     }
@@ -107,15 +102,11 @@ uint16_t TMenuBox::Execute() {
     GetEvent(event);
     if (IsInputClosed()) break;
     switch (event.what) {
-      case evKeyDown:
-        done = HandleKey(event, result, openChild);
-        break;
+      case evKeyDown: done = HandleKey(event, result, openChild); break;
       case evMouseDown:
       case evMouseMove:
       case evMouseAuto:
-      case evMouseUp:
-        done = HandleMouse(event, result, openChild);
-        break;
+      case evMouseUp: done = HandleMouse(event, result, openChild); break;
       case evCommand:
         // A command from elsewhere (the status line) closes the menus and
         // is delivered after them.
@@ -123,8 +114,7 @@ uint16_t TMenuBox::Execute() {
         exitReason = Exit::CloseAll;
         done = true;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (IsInputClosed() && !done) exitReason = Exit::CloseAll;
@@ -142,11 +132,8 @@ bool TMenuBox::HandleKey(const TEvent& event, uint16_t& result, bool& openChild)
   const bool underBar = parentMenu && parentMenu->Horizontal();
   if (MoveByKey(key)) return false;
   switch (key) {
-    case kbEnter:
-      return ChooseItem(current, result, openChild);
-    case kbEsc:
-      exitReason = Exit::Escape;
-      return true;
+    case kbEnter: return ChooseItem(current, result, openChild);
+    case kbEsc: exitReason = Exit::Escape; return true;
     case kbLeft:
       if (underBar) return Forward(event);
       exitReason = parentMenu ? Exit::Escape : Exit::CloseAll;
@@ -157,8 +144,7 @@ bool TMenuBox::HandleKey(const TEvent& event, uint16_t& result, bool& openChild)
         return false;
       }
       return underBar ? Forward(event) : false;
-    default:
-      break;
+    default: break;
   }
   if (const char alt = GetAltChar(event.keyDown.keyCode)) {
     // Alt+letter: a title of the bar first, then hot keys, then this box.

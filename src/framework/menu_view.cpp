@@ -16,8 +16,7 @@ const TPalette& TMenuView::GetPalette() const {
 
 uint16_t TMenuView::GetHelpCtx() {
   // The innermost open menu's current item says what the user looks at.
-  if (menu && current >= 0 && current < static_cast<int>(menu->items.size()))
-    return menu->items[current].helpCtx;
+  if (menu && current >= 0 && current < static_cast<int>(menu->items.size())) return menu->items[current].helpCtx;
   return helpCtx;
 }
 
@@ -114,8 +113,7 @@ uint16_t TMenuView::RunSubMenu(Exit& how) {
   TGroup* group = top->owner;
   if (!group || !Selectable(current) || !menu->items[current].IsSubMenu()) return 0;
   TMenu* sub = menu->items[current].subMenu.get();
-  std::unique_ptr<TMenuView> box(
-      NewSubView(SubMenuBounds(current, TMenuBox::SizeFor(*sub)), sub, this));
+  std::unique_ptr<TMenuView> box(NewSubView(SubMenuBounds(current, TMenuBox::SizeFor(*sub)), sub, this));
   group->Insert(box.get());
   const uint16_t command = box->Execute();
   how = box->exitReason;
@@ -128,8 +126,7 @@ uint16_t TMenuView::ItemColors(int index, bool selected) const {
   if (selected)
     return disabled ? GetColor(kMenuSelectedDisabled | kMenuSelectedDisabled << 8)
                     : GetColor(kMenuSelected | kMenuSelectedShortcut << 8);
-  return disabled ? GetColor(kMenuDisabled | kMenuDisabled << 8)
-                  : GetColor(kMenuNormal | kMenuShortcut << 8);
+  return disabled ? GetColor(kMenuDisabled | kMenuDisabled << 8) : GetColor(kMenuNormal | kMenuShortcut << 8);
 }
 
 bool TMenuView::OverOpeningItem(TPoint global) const {

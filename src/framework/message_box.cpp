@@ -70,8 +70,7 @@ uint16_t MessageBox(TDeskTop* deskTop, const std::string& text, uint16_t options
   return Run(*deskTop, dialog, text, options);
 }
 
-uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text,
-                        uint16_t options) {
+uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text, uint16_t options) {
   if (!deskTop) return cmCancel;
   return Run(*deskTop, new TDialog(bounds, TitleFor(options)), text, options);
 }

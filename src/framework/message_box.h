@@ -13,7 +13,6 @@ class TDeskTop;
 // lowest three bits, plus any of mfYesButton, mfNoButton, mfOKButton, mfCancelButton.
 uint16_t MessageBox(TDeskTop* deskTop, const std::string& text, uint16_t options);
 // The same in a dialog of the given bounds (desktop coordinates).
-uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text,
-                        uint16_t options);
+uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text, uint16_t options);
 
 constexpr int kMessageBoxWidth = 40, kMessageBoxHeight = 9;

@@ -6,8 +6,14 @@ struct TPoint {
   int x = 0, y = 0;
   friend TPoint operator+(TPoint p, TPoint q) { return {p.x + q.x, p.y + q.y}; }
   friend TPoint operator-(TPoint p, TPoint q) { return {p.x - q.x, p.y - q.y}; }
-  TPoint& operator+=(TPoint q) { x += q.x, y += q.y; return *this; }
-  TPoint& operator-=(TPoint q) { x -= q.x, y -= q.y; return *this; }
+  TPoint& operator+=(TPoint q) {
+    x += q.x, y += q.y;
+    return *this;
+  }
+  TPoint& operator-=(TPoint q) {
+    x -= q.x, y -= q.y;
+    return *this;
+  }
   friend bool operator==(TPoint, TPoint) = default;
 };
 
@@ -17,8 +23,14 @@ struct TRect {
   TRect(int ax, int ay, int bx, int by) : a{ax, ay}, b{bx, by} {}
   TRect(TPoint p, TPoint q) : a(p), b(q) {}
 
-  TRect& Move(int dx, int dy) { a.x += dx, a.y += dy, b.x += dx, b.y += dy; return *this; }
-  TRect& Grow(int dx, int dy) { a.x -= dx, a.y -= dy, b.x += dx, b.y += dy; return *this; }
+  TRect& Move(int dx, int dy) {
+    a.x += dx, a.y += dy, b.x += dx, b.y += dy;
+    return *this;
+  }
+  TRect& Grow(int dx, int dy) {
+    a.x -= dx, a.y -= dy, b.x += dx, b.y += dy;
+    return *this;
+  }
   TRect& Intersect(const TRect& r) {
     a.x = std::max(a.x, r.a.x), a.y = std::max(a.y, r.a.y);
     b.x = std::min(b.x, r.b.x), b.y = std::min(b.y, r.b.y);

@@ -9,15 +9,12 @@
 #include "framework/status_line.h"
 
 TProgram::TProgram(term::Terminal& aTerminal, const TProgInit& init)
-    : TGroup(TRect(0, 0, aTerminal.Screen().Columns(), aTerminal.Screen().Rows())),
-      terminal(aTerminal) {
+    : TGroup(TRect(0, 0, aTerminal.Screen().Columns(), aTerminal.Screen().Rows())), terminal(aTerminal) {
   state = sfVisible | sfSelected | sfFocused | sfModal;
   options = 0;
   if (init.createDeskTop && (deskTop = init.createDeskTop(GetExtent()))) Insert(deskTop);
-  if (init.createStatusLine && (statusLine = init.createStatusLine(GetExtent())))
-    Insert(statusLine);
-  if (init.createMenuBar && (menuBar = init.createMenuBar(GetExtent())))
-    Insert(menuBar);
+  if (init.createStatusLine && (statusLine = init.createStatusLine(GetExtent()))) Insert(statusLine);
+  if (init.createMenuBar && (menuBar = init.createMenuBar(GetExtent()))) Insert(menuBar);
 }
 
 TProgram::~TProgram() {
@@ -47,8 +44,7 @@ void TProgram::UpdateCursor() {
     if (!g->current) break;
     v = g->current;
   }
-  if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) &&
-      v->IsCellVisible(v->cursor)) {
+  if (v != this && (v->state & (sfCursorVis | sfFocused)) == (sfCursorVis | sfFocused) && v->IsCellVisible(v->cursor)) {
     const TPoint g = v->MakeGlobal(v->cursor);
     terminal.SetCursor(g.x, g.y, true);
   } else {
@@ -90,9 +86,7 @@ void TProgram::GetEvent(TEvent& event) {
         }
         break;
       }
-      case term::TerminalEvent::Kind::Resize:
-        Resize(terminal.Screen().Columns(), terminal.Screen().Rows());
-        break;
+      case term::TerminalEvent::Kind::Resize: Resize(terminal.Screen().Columns(), terminal.Screen().Rows()); break;
       case term::TerminalEvent::Kind::Closed:
         // The terminal is gone: every loop ends, the program quits.
         InputClosed = true;
@@ -107,10 +101,8 @@ void TProgram::GetEvent(TEvent& event) {
   }
 
   TView* status = statusLine;
-  if (status && ((event.what & evKeyDown) ||
-                 ((event.what & evMouseDown) && FirstThat([&](TView* p) {
-                    return p->ContainsMouse(event);
-                  }) == status)))
+  if (status && ((event.what & evKeyDown) || ((event.what & evMouseDown) &&
+                                              FirstThat([&](TView* p) { return p->ContainsMouse(event); }) == status)))
     status->HandleEvent(event);
 }
 

@@ -49,8 +49,7 @@ void TScrollBar::DrawPos(int pos) {
   TDrawBuffer cells;
   cells.MoveChar(0, kTrack, MapColor(kPageColor), length);
   cells.MoveChar(0, horizontal ? kLeftArrow : kUpArrow, MapColor(kArrowColor), 1);
-  if (length > 1)
-    cells.MoveChar(length - 1, horizontal ? kRightArrow : kDownArrow, MapColor(kArrowColor), 1);
+  if (length > 1) cells.MoveChar(length - 1, horizontal ? kRightArrow : kDownArrow, MapColor(kArrowColor), 1);
   if (length > 2) cells.MoveChar(std::clamp(pos, 1, length - 2), kIndicator, MapColor(kIndicatorColor), 1);
   if (horizontal)
     WriteLine(0, 0, size.x, size.y, cells);

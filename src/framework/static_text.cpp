@@ -8,8 +8,7 @@ bool IsBreak(char c) { return c == TStaticText::kLineBreak || c == '\n'; }
 
 }  // namespace
 
-TStaticText::TStaticText(const TRect& bounds, const std::string& aText)
-    : TView(bounds), text(aText) {}
+TStaticText::TStaticText(const TRect& bounds, const std::string& aText) : TView(bounds), text(aText) {}
 
 const TPalette& TStaticText::GetPalette() const {
   static const TPalette palette = {6};

@@ -50,8 +50,7 @@ void ForEachPlaced(const TStatusDef& def, int width, Visit visit) {
 
 }  // namespace
 
-TStatusLine::TStatusLine(const TRect& bounds, TStatusDefList list)
-    : TView(bounds), defs(std::move(list.defs)) {
+TStatusLine::TStatusLine(const TRect& bounds, TStatusDefList list) : TView(bounds), defs(std::move(list.defs)) {
   options |= ofPreProcess;
   eventMask |= evBroadcast;
   growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
@@ -96,9 +95,8 @@ void TStatusLine::Draw() {
     b.MoveStr(1, hint_, MapColor(kMenuNormal));
   } else if (drawnDef_) {
     ForEachPlaced(*drawnDef_, size.x, [&](const TStatusItem& item, int x, int w) {
-      const uint16_t colors = &item == selected_
-                                  ? GetColor(kMenuSelected | kMenuSelectedShortcut << 8)
-                                  : GetColor(kMenuNormal | kMenuShortcut << 8);
+      const uint16_t colors = &item == selected_ ? GetColor(kMenuSelected | kMenuSelectedShortcut << 8)
+                                                 : GetColor(kMenuNormal | kMenuShortcut << 8);
       b.MoveChar(x, ' ', static_cast<uint8_t>(colors), w);
       b.MoveCStr(x + 1, item.text, colors);
     });
@@ -138,8 +136,7 @@ void TStatusLine::HandleEvent(TEvent& event) {
     case evBroadcast:
       if (event.message.command == cmCommandSetChanged) DrawView();
       break;
-    default:
-      break;
+    default: break;
   }
 }
 

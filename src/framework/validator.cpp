@@ -29,8 +29,8 @@ struct Instr {
   int x = 0, y = 0;  // Split: preferred, other; Jump: x
 };
 
-constexpr int kMaxCount = 255;   // of one "*n" repetition
-constexpr int kMaxText = 255;    // longest text a fill may grow to
+constexpr int kMaxCount = 255;  // of one "*n" repetition
+constexpr int kMaxText = 255;   // longest text a fill may grow to
 constexpr int kMaxProgram = 20000;
 
 bool IsLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -318,9 +318,7 @@ void TPXPictureValidator::Error(TDeskTop* deskTop) {
   MessageBox(deskTop, "The text does not fit the picture\x0D" + picture, mfError | mfOKButton);
 }
 
-TPicResult TPXPictureValidator::Picture(std::string& input, bool autoFill) {
-  return program_->Run(input, autoFill);
-}
+TPicResult TPXPictureValidator::Picture(std::string& input, bool autoFill) { return program_->Run(input, autoFill); }
 
 bool TPXPictureValidator::IsValidInput(std::string& s, bool suppressFill) {
   const TPicResult r = Picture(s, (options & voFill) && !suppressFill);

@@ -10,8 +10,7 @@
 TView::TView(const TRect& bounds) { Locate(bounds); }
 
 TView::~TView() {
-  if (TProgram* program = Program(); program && program->TheTopView == this)
-    program->TheTopView = nullptr;
+  if (TProgram* program = Program(); program && program->TheTopView == this) program->TheTopView = nullptr;
   if (owner) owner->Remove(this);
 }
 
@@ -22,8 +21,7 @@ void TView::Draw() {
 }
 
 void TView::HandleEvent(TEvent& event) {
-  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) &&
-      (options & ofSelectable)) {
+  if (event.what == evMouseDown && !(state & (sfSelected | sfDisabled)) && (options & ofSelectable)) {
     if (!Focus() || !(options & ofFirstClick)) ClearEvent(event);
   }
 }
@@ -140,9 +138,7 @@ TPoint TView::MakeLocal(TPoint global) const {
 
 bool TView::MouseInView(TPoint global) const { return GetExtent().Contains(MakeLocal(global)); }
 
-bool TView::ContainsMouse(const TEvent& event) const {
-  return (state & sfVisible) && MouseInView(event.mouse.where);
-}
+bool TView::ContainsMouse(const TEvent& event) const { return (state & sfVisible) && MouseInView(event.mouse.where); }
 
 void TView::Select() {
   if (!(options & ofSelectable) || !owner) return;
@@ -266,13 +262,9 @@ void WriteCells(TView& view, int x, int y, int w, int h, const TDrawBuffer& buf,
 
 }  // namespace
 
-void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) {
-  WriteCells(*this, x, y, w, h, buf, w);
-}
+void TView::WriteBuf(int x, int y, int w, int h, const TDrawBuffer& buf) { WriteCells(*this, x, y, w, h, buf, w); }
 
-void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
-  WriteCells(*this, x, y, w, h, buf, 0);
-}
+void TView::WriteLine(int x, int y, int w, int h, const TDrawBuffer& buf) { WriteCells(*this, x, y, w, h, buf, 0); }
 
 void TView::WriteChar(int x, int y, uint8_t c, uint8_t color, int count) {
   TDrawBuffer b;

@@ -3,9 +3,8 @@
 #include "platform/vga.h"
 
 const std::array<std::string, 16> ColorNames = {
-    "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",
-    "Brown",     "Light Gray", "Dark Gray",   "Light Blue", "Light Green", "Light Cyan",
-    "Light Red", "Light Magenta", "Yellow",   "White"};
+    "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "Light Gray",
+    "Dark Gray", "Light Blue", "Light Green", "Light Cyan", "Light Red", "Light Magenta", "Yellow", "White"};
 
 void SetColor(vga::Vga& vga, uint8_t colorIndex, TRgb color) {
   const uint8_t dacRegister = vga.ReadPaletteRegister(colorIndex);

@@ -16,8 +16,7 @@ constexpr uint16_t kFileHistory = 0;
 }  // namespace
 
 void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state) {
-  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Save to File", "~N~ame",
-                                     foOkButton, kFileHistory);
+  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
   const uint16_t command = deskTop.ExecView(dialog);
   const std::string name = dialog->ComposeFileName();
   delete dialog;
@@ -35,8 +34,8 @@ void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state) {
 }
 
 void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bars) {
-  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Load From File", "~N~ame",
-                                     foOpenButton, kFileHistory);
+  auto* dialog =
+      new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
   const uint16_t command = deskTop.ExecView(dialog);

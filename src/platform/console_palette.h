@@ -28,6 +28,6 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer);
 [[nodiscard]] bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
 // The same for sixteen colours by ANSI index, at their full 8 bits.
 [[nodiscard]] bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
-                          std::string* notice);
+                                        std::string* notice);
 
 }  // namespace platform

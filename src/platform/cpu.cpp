@@ -19,29 +19,27 @@ uint16_t WriteAndReadFlags16(uint16_t value) {
   uint16_t result;
 #if defined(__x86_64__)
   // Step over the red zone: the compiler may keep locals below %rsp.
-  asm volatile(
-      "sub $128, %%rsp\n\t"
-      "pushfw\n\t"
-      "pushw %w[value]\n\t"
-      "popfw\n\t"
-      "pushfw\n\t"
-      "popw %w[result]\n\t"
-      "popfw\n\t"
-      "add $128, %%rsp\n\t"
-      : [result] "=&r"(result)
-      : [value] "r"(value)
-      : "cc", "memory");
+  asm volatile("sub $128, %%rsp\n\t"
+               "pushfw\n\t"
+               "pushw %w[value]\n\t"
+               "popfw\n\t"
+               "pushfw\n\t"
+               "popw %w[result]\n\t"
+               "popfw\n\t"
+               "add $128, %%rsp\n\t"
+               : [result] "=&r"(result)
+               : [value] "r"(value)
+               : "cc", "memory");
 #else
-  asm volatile(
-      "pushfw\n\t"
-      "pushw %w[value]\n\t"
-      "popfw\n\t"
-      "pushfw\n\t"
-      "popw %w[result]\n\t"
-      "popfw\n\t"
-      : [result] "=&r"(result)
-      : [value] "r"(value)
-      : "cc", "memory");
+  asm volatile("pushfw\n\t"
+               "pushw %w[value]\n\t"
+               "popfw\n\t"
+               "pushfw\n\t"
+               "popw %w[result]\n\t"
+               "popfw\n\t"
+               : [result] "=&r"(result)
+               : [value] "r"(value)
+               : "cc", "memory");
 #endif
   return result;
 }
@@ -49,21 +47,19 @@ uint16_t WriteAndReadFlags16(uint16_t value) {
 uint16_t ReadFlags16() {
   uint16_t result;
 #if defined(__x86_64__)
-  asm volatile(
-      "sub $128, %%rsp\n\t"
-      "pushfw\n\t"
-      "popw %w[result]\n\t"
-      "add $128, %%rsp\n\t"
-      : [result] "=r"(result)
-      :
-      : "memory");
+  asm volatile("sub $128, %%rsp\n\t"
+               "pushfw\n\t"
+               "popw %w[result]\n\t"
+               "add $128, %%rsp\n\t"
+               : [result] "=r"(result)
+               :
+               : "memory");
 #else
-  asm volatile(
-      "pushfw\n\t"
-      "popw %w[result]\n\t"
-      : [result] "=r"(result)
-      :
-      : "memory");
+  asm volatile("pushfw\n\t"
+               "popw %w[result]\n\t"
+               : [result] "=r"(result)
+               :
+               : "memory");
 #endif
   return result;
 }
@@ -74,43 +70,41 @@ uint16_t ReadFlags16() {
 bool AlignmentFlagToggles() {
   unsigned long first, second, scratch, savedStack;
 #if defined(__x86_64__)
-  asm volatile(
-      "sub $128, %%rsp\n\t"
-      "mov %%rsp, %[stack]\n\t"
-      "and $-16, %%rsp\n\t"
-      "pushfq\n\t"
-      "pop %[first]\n\t"
-      "mov %[first], %[scratch]\n\t"
-      "xor %[ac], %[scratch]\n\t"
-      "push %[scratch]\n\t"
-      "popfq\n\t"
-      "pushfq\n\t"
-      "pop %[second]\n\t"
-      "push %[first]\n\t"
-      "popfq\n\t"
-      "mov %[stack], %%rsp\n\t"
-      "add $128, %%rsp\n\t"
-      : [first] "=&r"(first), [second] "=&r"(second), [scratch] "=&r"(scratch), [stack] "=&r"(savedStack)
-      : [ac] "i"(kAlignmentCheck)
-      : "cc", "memory");
+  asm volatile("sub $128, %%rsp\n\t"
+               "mov %%rsp, %[stack]\n\t"
+               "and $-16, %%rsp\n\t"
+               "pushfq\n\t"
+               "pop %[first]\n\t"
+               "mov %[first], %[scratch]\n\t"
+               "xor %[ac], %[scratch]\n\t"
+               "push %[scratch]\n\t"
+               "popfq\n\t"
+               "pushfq\n\t"
+               "pop %[second]\n\t"
+               "push %[first]\n\t"
+               "popfq\n\t"
+               "mov %[stack], %%rsp\n\t"
+               "add $128, %%rsp\n\t"
+               : [first] "=&r"(first), [second] "=&r"(second), [scratch] "=&r"(scratch), [stack] "=&r"(savedStack)
+               : [ac] "i"(kAlignmentCheck)
+               : "cc", "memory");
 #else
-  asm volatile(
-      "mov %%esp, %[stack]\n\t"
-      "and $-4, %%esp\n\t"
-      "pushfl\n\t"
-      "pop %[first]\n\t"
-      "mov %[first], %[scratch]\n\t"
-      "xor %[ac], %[scratch]\n\t"
-      "push %[scratch]\n\t"
-      "popfl\n\t"
-      "pushfl\n\t"
-      "pop %[second]\n\t"
-      "push %[first]\n\t"
-      "popfl\n\t"
-      "mov %[stack], %%esp\n\t"
-      : [first] "=&r"(first), [second] "=&r"(second), [scratch] "=&r"(scratch), [stack] "=&r"(savedStack)
-      : [ac] "i"(kAlignmentCheck)
-      : "cc", "memory");
+  asm volatile("mov %%esp, %[stack]\n\t"
+               "and $-4, %%esp\n\t"
+               "pushfl\n\t"
+               "pop %[first]\n\t"
+               "mov %[first], %[scratch]\n\t"
+               "xor %[ac], %[scratch]\n\t"
+               "push %[scratch]\n\t"
+               "popfl\n\t"
+               "pushfl\n\t"
+               "pop %[second]\n\t"
+               "push %[first]\n\t"
+               "popfl\n\t"
+               "mov %[stack], %%esp\n\t"
+               : [first] "=&r"(first), [second] "=&r"(second), [scratch] "=&r"(scratch), [stack] "=&r"(savedStack)
+               : [ac] "i"(kAlignmentCheck)
+               : "cc", "memory");
 #endif
   return ((first ^ second) & kAlignmentCheck) != 0;
 }

@@ -54,15 +54,14 @@ std::vector<std::string> SplitHostPath(const std::string& path) {
 
 bool IsInside(const std::string& path, const std::string& root) {
   if (root == "/") return !path.empty() && path[0] == '/';
-  return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
-                          path[root.size()] == '/');
+  return path == root ||
+         (path.size() > root.size() && path.compare(0, root.size(), root) == 0 && path[root.size()] == '/');
 }
 
 // The working directory as components of a drive, when DOS can show it as a
 // current directory: every component has a DOS name and together they fit
 // the 64 characters after "X:\".
-bool WorkingDirOnDrive(const std::string& root, const std::string& workingDir,
-                       std::vector<PathComponent>& dir) {
+bool WorkingDirOnDrive(const std::string& root, const std::string& workingDir, std::vector<PathComponent>& dir) {
   dir.clear();
   std::string host = root;
   for (std::string& part : SplitHostPath(workingDir.substr(root == "/" ? 0 : root.size()))) {

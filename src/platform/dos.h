@@ -86,8 +86,7 @@ class Dos {
   // directory too deep for DOS becomes the root of the next free letter from
   // D: on, which is then the default drive. On failure returns false with
   // *error set and leaves the previous table in place.
-  [[nodiscard]] bool Configure(const std::string& drivesSetting, const std::string& hostWorkingDir,
-                 std::string* error);
+  [[nodiscard]] bool Configure(const std::string& drivesSetting, const std::string& hostWorkingDir, std::string* error);
 
   int GetDefaultDrive() const;  // 0 = A; DOS 19h
   // DOS 0Eh: selects the drive when it is in the table, else leaves the
@@ -125,16 +124,16 @@ class Dos {
   // a device, a pipe, or writing to a read-only file). Never blocks: the
   // opened descriptor is checked, not the name. Handles count from 5.
   [[nodiscard]] Error Open(const std::string& path, OpenMode mode, int& handle);
-  [[nodiscard]] Error Read(int handle, void* buffer, uint16_t count, uint16_t& done);     // 3Fh
+  [[nodiscard]] Error Read(int handle, void* buffer, uint16_t count, uint16_t& done);         // 3Fh
   [[nodiscard]] Error Write(int handle, const void* buffer, uint16_t count, uint16_t& done);  // 40h
-  Error Close(int handle);                                                  // 3Eh
+  Error Close(int handle);                                                                    // 3Eh
 
   // Not DOS: reads a whole regular file of at most maxBytes (see
   // platform::ReadRegularFile), never blocking on what the name turns out to
   // be. errFileNotFound, errPathNotFound, or errAccessDenied with the host's
   // reason in *reason ("not a regular file", "too large", ...).
   [[nodiscard]] Error ReadFile(const std::string& path, std::size_t maxBytes, std::string& contents,
-                 std::string* reason = nullptr);
+                               std::string* reason = nullptr);
 
   // Not DOS: writes a whole file so that it is always either the old file or
   // the complete new one: the bytes go to a new file in the same folder,
@@ -160,7 +159,7 @@ class Dos {
  private:
   struct Drive {
     bool present = false;
-    std::string hostRoot;                  // canonical, without a trailing slash but "/"
+    std::string hostRoot;                   // canonical, without a trailing slash but "/"
     std::vector<PathComponent> currentDir;  // from the root down
   };
   struct OpenFile {
@@ -175,13 +174,13 @@ class Dos {
   };
   // A DOS path resolved to host entries.
   struct Location {
-    int drive = 0;  // for a file name below an unnamed working directory, the drive holding it
+    int drive = 0;                   // for a file name below an unnamed working directory, the drive holding it
     std::vector<PathComponent> dir;  // the folder named or holding the name
     std::string hostDir;
     bool hasName = false;
-    std::string name;      // the last component as written
-    bool exists = false;   // FileName: the name names an entry of the folder
-    PathComponent entry;   // that entry
+    std::string name;     // the last component as written
+    bool exists = false;  // FileName: the name names an entry of the folder
+    PathComponent entry;  // that entry
   };
 
   Error Locate(const std::string& path, LastPart last, Location& where) const;

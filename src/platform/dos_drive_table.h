@@ -15,6 +15,7 @@ struct DriveSetting {
 // with *error set for an item without a single letter before "=", a folder
 // that is empty or not absolute, a letter given twice, or no drive at all.
 // Whether the folders exist is for the caller to check.
-[[nodiscard]] bool ParseDrivesSetting(const std::string& setting, std::vector<DriveSetting>& drives, std::string& error);
+[[nodiscard]] bool ParseDrivesSetting(const std::string& setting, std::vector<DriveSetting>& drives,
+                                      std::string& error);
 
 }  // namespace dos

@@ -43,8 +43,7 @@ WriteAccess::WriteAccess() : user_(geteuid()), group_(getegid()) {
 bool WriteAccess::MayWrite(const struct stat& st) const {
   if (user_ == 0) return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
   if (st.st_uid == user_) return (st.st_mode & S_IWUSR) != 0;
-  const bool inGroup =
-      st.st_gid == group_ || std::find(groups_.begin(), groups_.end(), st.st_gid) != groups_.end();
+  const bool inGroup = st.st_gid == group_ || std::find(groups_.begin(), groups_.end(), st.st_gid) != groups_.end();
   if (inGroup) return (st.st_mode & S_IWGRP) != 0;
   return (st.st_mode & S_IWOTH) != 0;
 }

@@ -17,19 +17,15 @@ namespace {
 Error FromOpenErrno(int failure, Error whenMissing) {
   switch (failure) {
     case ENOENT:
-    case ENOTDIR:
-      return whenMissing;
+    case ENOTDIR: return whenMissing;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
-    case ETXTBSY:
-      return errAccessDenied;
+    case ETXTBSY: return errAccessDenied;
     case EMFILE:
-    case ENFILE:
-      return errTooManyOpenFiles;
-    default:
-      return errGeneralFailure;
+    case ENFILE: return errTooManyOpenFiles;
+    default: return errGeneralFailure;
   }
 }
 

@@ -24,8 +24,7 @@ namespace {
 uint64_t OrderKey(const std::string& name) {
   uint64_t key = 0;
   const std::size_t n = std::min<std::size_t>(name.size(), 8);
-  for (std::size_t i = 0; i < 8; ++i)
-    key = key << 8 | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
+  for (std::size_t i = 0; i < 8; ++i) key = key << 8 | (i < n ? static_cast<unsigned char>(name[i]) : 0u);
   return key;
 }
 

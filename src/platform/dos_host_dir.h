@@ -25,9 +25,9 @@ int ReadDirectoryNames(int dirFd, DirectoryNames& names);  // dirFd stays open
 
 enum class Lookup {
   Found,
-  Missing,      // the folder has no such entry
-  NoFolder,     // the folder itself does not exist or is no directory
-  Unreadable,   // the folder cannot be read
+  Missing,     // the folder has no such entry
+  NoFolder,    // the folder itself does not exist or is no directory
+  Unreadable,  // the folder cannot be read
 };
 
 // The index of the entry a DOS path component names (see LookUpEntry), or

@@ -65,8 +65,7 @@ std::string AliasCandidate(const AliasBasis& basis, unsigned number) {
 
 std::string UpperAscii(std::string_view text) {
   std::string upper(text);
-  for (char& c : upper)
-    c = term::AsciiUpper(c);
+  for (char& c : upper) c = term::AsciiUpper(c);
   return upper;
 }
 
@@ -74,11 +73,23 @@ bool IsShortNameChar(unsigned char c) {
   if (c >= 'A' && c <= 'Z') return true;
   if (c >= '0' && c <= '9') return true;
   switch (c) {
-    case '!': case '#': case '$': case '%': case '&': case '\'': case '(': case ')':
-    case '-': case '@': case '^': case '_': case '`': case '{': case '}': case '~':
-      return true;
-    default:
-      return false;
+    case '!':
+    case '#':
+    case '$':
+    case '%':
+    case '&':
+    case '\'':
+    case '(':
+    case ')':
+    case '-':
+    case '@':
+    case '^':
+    case '_':
+    case '`':
+    case '{':
+    case '}':
+    case '~': return true;
+    default: return false;
   }
 }
 
@@ -143,8 +154,8 @@ std::vector<std::string> AssignShortNames(const std::vector<std::string>& sorted
   std::unordered_map<std::string, unsigned> nextNumber;
   for (std::size_t i : needAlias) {
     const AliasBasis basis = BasisOf(sortedHostNames[i]);
-    unsigned& number = nextNumber.try_emplace(basis.stem.substr(0, kAliasStemChars) + "." + basis.ext, 1u)
-                           .first->second;
+    unsigned& number =
+        nextNumber.try_emplace(basis.stem.substr(0, kAliasStemChars) + "." + basis.ext, 1u).first->second;
     std::string alias = AliasCandidate(basis, number);
     while (!taken.insert(alias).second) alias = AliasCandidate(basis, ++number);
     ++number;

@@ -8,8 +8,8 @@
 namespace dos {
 
 struct DosPath {
-  int drive = -1;         // 0 = A; -1 when the text names none (the default drive)
-  bool absolute = false;  // starts at the drive's root
+  int drive = -1;                       // 0 = A; -1 when the text names none (the default drive)
+  bool absolute = false;                // starts at the drive's root
   std::vector<std::string> components;  // "." and ".." kept, empty ones dropped
   bool trailingSeparator = false;       // ends with a separator after a component
 };

@@ -16,7 +16,7 @@ namespace dos {
 
 struct SearchState {
   struct Candidate {
-    std::string hostName;   // empty for "." and ".."
+    std::string hostName;  // empty for "." and ".."
     std::string shortName;
   };
 
@@ -49,8 +49,7 @@ bool MaskAdmits(uint8_t attr, uint8_t mask) {
 }
 
 // The entries that match a wildcard pattern, in host-name order.
-void CollectMatches(DirectoryNames& names, const std::string& pattern,
-                    std::vector<SearchState::Candidate>& out) {
+void CollectMatches(DirectoryNames& names, const std::string& pattern, std::vector<SearchState::Candidate>& out) {
   const FcbName fields = PatternFields(pattern);
   // "*.*" and the like: every name matches, none needs taking apart.
   const bool matchesAll = std::all_of(fields.begin(), fields.end(), [](char c) { return c == '?'; });

@@ -96,8 +96,7 @@ std::string FolderOf(const std::string& path) {
 // this starts, so the disk had room for them and nothing before this point
 // touches the old file; a palette is 48 bytes, written in one call over
 // blocks the file already has, which needs no new space.
-bool WriteInPlace(const std::string& target, const struct stat& expected, std::string_view bytes,
-                  std::string* error) {
+bool WriteInPlace(const std::string& target, const struct stat& expected, std::string_view bytes, std::string* error) {
   Descriptor file(open(target.c_str(), O_WRONLY | kNoBlockingOpen));
   if (file.Get() < 0) return FailErrno(error, errno);
   struct stat st {};
@@ -117,8 +116,7 @@ bool WriteInPlace(const std::string& target, const struct stat& expected, std::s
 bool TakeOverIdentity(int fd, const struct stat& old) {
   struct stat mine {};
   if (fstat(fd, &mine) != 0) return false;
-  if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0)
-    return false;
+  if ((mine.st_uid != old.st_uid || mine.st_gid != old.st_gid) && fchown(fd, old.st_uid, old.st_gid) != 0) return false;
   // After the owner: a change of owner clears the set-id bits.
   return fchmod(fd, old.st_mode & 07777) == 0;
 }
@@ -144,8 +142,7 @@ std::string DescribeHostError(int errnoValue) {
   }
 }
 
-bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::string* contents,
-                     std::string* error) {
+bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::string* contents, std::string* error) {
   Descriptor file(open(hostPath.c_str(), O_RDONLY | kNoBlockingOpen));
   if (file.Get() < 0) return FailErrno(error, errno);
   struct stat st {};
@@ -169,8 +166,7 @@ bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::str
   return true;
 }
 
-bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool mayReplace,
-                     std::string* error) {
+bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool mayReplace, std::string* error) {
   if (hostPath.empty()) return Fail(error, "no file name");
   std::string target = hostPath;
   struct stat old {};

@@ -15,7 +15,7 @@ namespace platform {
 // on. A larger file is refused ("too large"). On failure *error says what
 // went wrong in words ("not found", "permission denied", ...).
 [[nodiscard]] bool ReadRegularFile(const std::string& hostPath, std::size_t maxBytes, std::string* contents,
-                     std::string* error);
+                                   std::string* error);
 
 // Writes bytes as the whole file at hostPath, so that the file is always
 // either the old one or the complete new one and stays the user's file:
@@ -30,7 +30,7 @@ namespace platform {
 // With mayReplace false an existing file is refused ("exists; use --force");
 // anything but a regular file is refused ("not a regular file").
 [[nodiscard]] bool ReplaceHostFile(const std::string& hostPath, std::string_view bytes, bool mayReplace,
-                     std::string* error);
+                                   std::string* error);
 
 // The words for the two refusals of ReadRegularFile that callers tell apart.
 inline constexpr const char* kNotARegularFile = "not a regular file";

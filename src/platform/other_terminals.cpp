@@ -33,8 +33,8 @@ bool WriteWhole(int fd, std::string_view bytes) {
 
 }  // namespace
 
-bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTerminalsResult& result,
-                           std::string* error, const char* folder) {
+bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTerminalsResult& result, std::string* error,
+                           const char* folder) {
   struct stat own {};
   const bool haveOwn = ownTerminalFd >= 0 && fstat(ownTerminalFd, &own) == 0 && S_ISCHR(own.st_mode);
   DIR* dir = opendir(folder);

@@ -18,6 +18,6 @@ struct OtherTerminalsResult {
 // is not written to. A terminal that cannot take the bytes at once is
 // missed, never waited for. False, with *error, when /dev/pts cannot be read.
 [[nodiscard]] bool WriteToOtherTerminals(std::string_view bytes, int ownTerminalFd, OtherTerminalsResult& result,
-                           std::string* error, const char* folder = "/dev/pts");
+                                         std::string* error, const char* folder = "/dev/pts");
 
 }  // namespace platform

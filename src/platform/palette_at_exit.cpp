@@ -8,8 +8,8 @@ TextColours CaptureTextColours(const vga::Vga& vga) {
   return colours;
 }
 
-std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
-                          const TextColours& start, const vga::Vga& vga, AnsiMask written) {
+std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol, const TextColours& start,
+                          const vga::Vga& vga, AnsiMask written) {
   const TextColours now = CaptureTextColours(vga);
   AnsiMask back = 0;
   std::string changed;
@@ -24,8 +24,7 @@ std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProt
   return PaletteRestoreSequence(answer, protocol, back) + changed;
 }
 
-std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer,
-                                                term::PaletteProtocol protocol) {
+std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol) {
   std::array<std::string, 16> parts;
   for (int k = 0; k < 16; ++k)
     parts[static_cast<size_t>(k)] =

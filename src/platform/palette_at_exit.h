@@ -18,12 +18,11 @@ TextColours CaptureTextColours(const vga::Vga& vga);
 // start: the text colours right after the terminal's answer was loaded.
 // written: the ANSI entries the run set on the terminal (palette mode;
 // none in truecolor mode, which never changes the terminal's palette).
-std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
-                          const TextColours& start, const vga::Vga& vga, AnsiMask written);
+std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol, const TextColours& start,
+                          const vga::Vga& vga, AnsiMask written);
 
 // What puts each VGA colour back as the terminal had it, by VGA colour: the
 // pieces a way out sends for the colours the run has set.
-std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer,
-                                                term::PaletteProtocol protocol);
+std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol);
 
 }  // namespace platform

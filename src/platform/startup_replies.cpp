@@ -35,13 +35,10 @@ bool IsDeviceAttributes(std::string_view csi) {
 term::ModeState ModeStateFrom(int reported) {
   switch (reported) {
     case 1:
-    case 3:
-      return term::ModeState::Set;
+    case 3: return term::ModeState::Set;
     case 2:
-    case 4:
-      return term::ModeState::Reset;
-    default:
-      return term::ModeState::Unknown;
+    case 4: return term::ModeState::Reset;
+    default: return term::ModeState::Unknown;
   }
 }
 

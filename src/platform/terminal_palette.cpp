@@ -101,8 +101,8 @@ void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga) {
   }
 }
 
-bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
-                 const std::array<term::Rgb8, 16>& byAnsiIndex, AnsiMask which) {
+bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol, const std::array<term::Rgb8, 16>& byAnsiIndex,
+                 AnsiMask which) {
   std::string out;
   for (int n = 0; n < 16; ++n)
     if (which & (1u << n)) out += term::EncodePaletteSet(protocol, n, byAnsiIndex[n]);

@@ -74,7 +74,7 @@ void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga);
 
 // Sends the colours of the indices in which (ANSI order).
 [[nodiscard]] bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
-                 const std::array<term::Rgb8, 16>& byAnsiIndex, AnsiMask which = kAllColors);
+                               const std::array<term::Rgb8, 16>& byAnsiIndex, AnsiMask which = kAllColors);
 
 // What puts the colours in changed back to how they were at start: the
 // terminal's own reply text where it reported the colour, OSC 104 where it

@@ -21,10 +21,10 @@ class Vga : public term::ColorResolver {
   Vga();
 
   // Video BIOS, interrupt 10h.
-  uint8_t ReadPaletteRegister(uint8_t reg) const;                             // AX=1007h
+  uint8_t ReadPaletteRegister(uint8_t reg) const;                               // AX=1007h
   void SetDacRegister(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue);  // AX=1010h
-  DacRegister ReadDacRegister(uint16_t reg) const;                            // AX=1015h
-  uint8_t RefreshControl(uint8_t al, uint8_t bl) const;                       // AH=12h
+  DacRegister ReadDacRegister(uint16_t reg) const;                              // AX=1015h
+  uint8_t RefreshControl(uint8_t al, uint8_t bl) const;                         // AH=12h
 
   // Not BIOS: how tests and the start-up set the machine up.
   void SetPaletteRegister(uint8_t reg, uint8_t value);

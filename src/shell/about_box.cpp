@@ -9,11 +9,11 @@ namespace {
 // Colour 3 while the box is open: the box's cyan background turns amber.
 constexpr TRgb kAboutTone{48, 32, 0};
 
-const char* const kAboutText =
-    "\x03Halvern & Quist Publishing\r"
-    "\x03" "1427 Larkspur Avenue\r"
-    "\x03Marlow Springs, OR 97999\r"
-    "\x03(555) 014-2287";
+const char* const kAboutText = "\x03Halvern & Quist Publishing\r"
+                               "\x03"
+                               "1427 Larkspur Avenue\r"
+                               "\x03Marlow Springs, OR 97999\r"
+                               "\x03(555) 014-2287";
 }  // namespace
 
 void TPaletteApp::ShowAboutBox() {

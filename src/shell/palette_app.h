@@ -10,7 +10,7 @@ class TPaletteDialog;
 class TPaletteApp : public TApplication {
  public:
   TPaletteApp(term::Terminal& aTerminal, TPaletteState& palette);  // Init
-  ~TPaletteApp() override;   // Done
+  ~TPaletteApp() override;                                         // Done
   void HandleEvent(TEvent& event) override;
   // An Alt+letter that came as an eight-bit character did nothing: the
   // status line says how to reach the menus anyway.

@@ -14,17 +14,17 @@ namespace {
 // Exactly one FILE operand; a usage error otherwise.
 bool OneFile(const char* command, const OptionArguments& parsed, int* exitCode) {
   if (parsed.operands.size() == 1) return true;
-  *exitCode = UsageError(std::string(command) + (parsed.operands.empty()
-                                                     ? " needs a FILE ('-' for standard input)"
-                                                     : " takes one FILE, but was also given '" +
-                                                           term::VisibleText(parsed.operands[1]) + "'"));
+  *exitCode =
+      UsageError(std::string(command) + (parsed.operands.empty() ? " needs a FILE ('-' for standard input)"
+                                                                 : " takes one FILE, but was also given '" +
+                                                                       term::VisibleText(parsed.operands[1]) + "'"));
   return false;
 }
 
 bool NoOperands(const char* command, const OptionArguments& parsed, size_t allowed, int* exitCode) {
   if (parsed.operands.size() <= allowed) return true;
-  *exitCode = UsageError(std::string(command) + ": unexpected argument '" +
-                         term::VisibleText(parsed.operands[allowed]) + "'");
+  *exitCode =
+      UsageError(std::string(command) + ": unexpected argument '" + term::VisibleText(parsed.operands[allowed]) + "'");
   return false;
 }
 
@@ -109,8 +109,10 @@ int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& hos
   std::string missing;
   formats::ThemePalette palette;
   for (size_t n = 0; n < 16; ++n) {
-    if (!answer.reported[n]) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
-    else palette[n] = ReportedColor(answer, n);
+    if (!answer.reported[n])
+      missing += (missing.empty() ? "" : ", ") + std::to_string(n);
+    else
+      palette[n] = ReportedColor(answer, n);
   }
   if (!missing.empty()) {
     std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",

@@ -5,8 +5,7 @@
 #include "shell/palette_app.h"
 #include "startup/start_directory.h"
 
-int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, term::Terminal& terminal,
-                          const ProgramRun& run) {
+int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, term::Terminal& terminal, const ProgramRun& run) {
   TPaletteState palette(vga, dos);
   ReadPalette(vga, palette.StartPalette);
   ReadPalette(vga, palette.WorkPalette);

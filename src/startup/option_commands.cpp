@@ -35,9 +35,7 @@ const std::vector<OptionCommand>& OptionCommands() {
   return commands;
 }
 
-bool IsOptionCommand(const std::vector<std::string>& args) {
-  return !args.empty() && args[0].compare(0, 2, "--") == 0;
-}
+bool IsOptionCommand(const std::vector<std::string>& args) { return !args.empty() && args[0].compare(0, 2, "--") == 0; }
 
 int RunOptionCommand(const std::vector<std::string>& args, ProgramHost& host) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
@@ -53,6 +51,6 @@ int UsageError(const std::string& message) {
 
 int RefuseArguments(const char* option, const std::vector<std::string>& arguments) {
   if (arguments.empty()) return -1;
-  return UsageError(std::string(option) + " takes no arguments, but was given '" +
-                    term::VisibleText(arguments[0]) + "'");
+  return UsageError(std::string(option) + " takes no arguments, but was given '" + term::VisibleText(arguments[0]) +
+                    "'");
 }

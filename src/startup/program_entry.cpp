@@ -38,13 +38,11 @@ int ReportNotApplied(const std::string& fileName, const std::string& what) {
 bool LoadNamedPalette(TPaletteState& palette, const std::string& fileName, std::string* why) {
   PaletteLoadError error = PaletteLoadError::None;
   std::string hostReason;
-  const bool loaded =
-      IsHostPath(fileName)
-          ? LoadHostPaletteFile(palette, platform::HostPathInAnyCase(fileName), &error, &hostReason)
-          : LoadPaletteFile(palette, fileName, &error);
+  const bool loaded = IsHostPath(fileName)
+                          ? LoadHostPaletteFile(palette, platform::HostPathInAnyCase(fileName), &error, &hostReason)
+                          : LoadPaletteFile(palette, fileName, &error);
   if (!loaded)
-    *why = error == PaletteLoadError::Unreadable && !hostReason.empty() ? hostReason
-                                                                         : DescribePaletteLoadError(error);
+    *why = error == PaletteLoadError::Unreadable && !hostReason.empty() ? hostReason : DescribePaletteLoadError(error);
   return loaded;
 }
 
@@ -54,8 +52,7 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host, ProgramRun&
   const std::string& fileName = run.PaletteFileName;
   // A DOS name cut to fit could name another file: refuse it instead.
   if (!IsHostPath(argument) && fileName.size() > dos::kMaxPath)
-    return ReportNotApplied(fileName,
-                            "the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
+    return ReportNotApplied(fileName, "the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
   TPaletteState palette(host.Vga(), host.Dos());
   std::string why;
   if (!LoadNamedPalette(palette, fileName, &why)) return ReportNotApplied(fileName, why);

@@ -31,8 +31,8 @@ class ProgramHost {
   virtual int RunInteractive(const ProgramRun& run) = 0;
   // Sends sixteen colours (ANSI order) to the terminal as they are; with
   // allTerminals also to the user's other terminals, counting them.
-  virtual bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
-                                    int* othersReached, std::string* error) {
+  virtual bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
+                                    std::string* error) {
     (void)byAnsi, (void)allTerminals, (void)othersReached;
     if (error) *error = "no terminal to send colours to";
     return false;

@@ -11,10 +11,10 @@
 #include "platform/other_terminals.h"
 #include "platform/palette_at_exit.h"
 #include "platform/terminal_palette.h"
-#include "startup/interactive_run.h"
-#include "terminal/tty_terminal.h"
 #include "platform/vga_check.h"
+#include "startup/interactive_run.h"
 #include "terminal/tty.h"
+#include "terminal/tty_terminal.h"
 
 RealMachine::RealMachine() = default;
 
@@ -54,8 +54,8 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
   return true;
 }
 
-bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals,
-                                       int* othersReached, std::string* error) {
+bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
+                                       std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   // The same way as the one-argument mode: the colour map on the console.
@@ -98,8 +98,7 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
   std::string settingError;
   // GNU screen passes the outer terminal's COLORTERM on but turns 24-bit
   // colours into other attributes: inside it only a setting asks for them.
-  const char* colorTerm =
-      protocol == term::PaletteProtocol::Osc4ThroughScreen ? nullptr : std::getenv("COLORTERM");
+  const char* colorTerm = protocol == term::PaletteProtocol::Osc4ThroughScreen ? nullptr : std::getenv("COLORTERM");
   const term::ColorMode mode =
       term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"), colorTerm, &settingError);
   if (!settingError.empty()) {

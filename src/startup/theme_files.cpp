@@ -46,10 +46,10 @@ bool ReadStandardInput(std::string& content, std::string* error) {
   }
 }
 
-
 std::string Candidates(const std::vector<const formats::Format*>& found) {
   std::string names;
-  for (size_t i = 0; i < found.size(); ++i) names += (i ? (i + 1 == found.size() ? " or " : ", ") : "") + std::string(found[i]->name);
+  for (size_t i = 0; i < found.size(); ++i)
+    names += (i ? (i + 1 == found.size() ? " or " : ", ") : "") + std::string(found[i]->name);
   return names;
 }
 
@@ -83,8 +83,9 @@ const formats::Format* ReadableFormat(const char* command, const std::string& na
 
 bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode) {
   std::string content, error;
-  const bool read = request.operand == "-" ? ReadStandardInput(content, &error)
-                                           : platform::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
+  const bool read = request.operand == "-"
+                        ? ReadStandardInput(content, &error)
+                        : platform::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
   if (!read) return Refuse(request.operand, error, exitCode);
 
   const formats::Format* format = nullptr;

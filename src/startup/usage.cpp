@@ -11,8 +11,10 @@ std::string OptionLines() {
     std::string left = std::string(command.name == std::string("--help") ? "-h, " : "") + command.name;
     if (*command.arguments) left += std::string(" ") + command.arguments;
     left = "  " + left;
-    if (left.size() < 19) left.resize(19, ' ');
-    else left += "\n" + std::string(19, ' ');
+    if (left.size() < 19)
+      left.resize(19, ' ');
+    else
+      left += "\n" + std::string(19, ' ');
     lines += left + command.summary + "\n";
   }
   return lines;

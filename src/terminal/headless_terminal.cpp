@@ -4,9 +4,7 @@ namespace term {
 
 HeadlessTerminal::HeadlessTerminal(int columns, int rows) : screen_(columns, rows) {}
 
-void HeadlessTerminal::SetCursor(int x, int y, bool visible) {
-  cursorX_ = x, cursorY_ = y, cursorVisible_ = visible;
-}
+void HeadlessTerminal::SetCursor(int x, int y, bool visible) { cursorX_ = x, cursorY_ = y, cursorVisible_ = visible; }
 
 TerminalEvent HeadlessTerminal::WaitEvent() {
   Flush();
@@ -53,8 +51,7 @@ void HeadlessTerminal::PushTyped(std::string_view bytes) {
   }
 }
 
-void HeadlessTerminal::PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons,
-                                 bool doubleClick) {
+void HeadlessTerminal::PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons, bool doubleClick) {
   Scripted s;
   s.event.kind = TerminalEvent::Kind::Mouse;
   s.event.mouse = MouseEvent{};
@@ -83,8 +80,7 @@ std::string HeadlessTerminal::Text(int y) const { return Text(0, y, screen_.Colu
 
 std::string HeadlessTerminal::Text(int x, int y, int count) const {
   std::string s;
-  for (int i = x; i < x + count && i < screen_.Columns(); ++i)
-    s += static_cast<char>(screen_.At(i, y).ch);
+  for (int i = x; i < x + count && i < screen_.Columns(); ++i) s += static_cast<char>(screen_.At(i, y).ch);
   return s;
 }
 

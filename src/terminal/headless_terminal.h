@@ -26,14 +26,14 @@ class HeadlessTerminal : public Terminal {
   void PushTyped(std::string_view bytes);
   void PushMouse(MouseEvent::What what, int x, int y, uint8_t buttons = 1, bool doubleClick = false);
   void PushClick(int x, int y, uint8_t buttons = 1);  // press and release
-  void PushResize(int columns, int rows);              // the screen changes when the event is taken
+  void PushResize(int columns, int rows);             // the screen changes when the event is taken
   bool ScriptEmpty() const { return script_.empty(); }
   // Called at every wait, after the flush: a test looks at the screen as the
   // user would see it between two events.
   void OnWait(std::function<void(HeadlessTerminal&)> probe) { probe_ = std::move(probe); }
 
   // What is on the screen.
-  std::string Text(int y) const;                 // the row's CP437 bytes
+  std::string Text(int y) const;  // the row's CP437 bytes
   std::string Text(int x, int y, int count) const;
   uint8_t Attr(int x, int y) const { return screen_.At(x, y).attr; }
   uint8_t Char(int x, int y) const { return screen_.At(x, y).ch; }

@@ -114,16 +114,13 @@ struct NumberedKey {
 };
 
 constexpr std::array<NumberedKey, 28> kNumberedKeys = {{
-    {1, NamedKey::Home, false},  {2, NamedKey::Ins, false},  {3, NamedKey::Del, false},
-    {4, NamedKey::End, false},   {5, NamedKey::PgUp, false}, {6, NamedKey::PgDn, false},
-    {7, NamedKey::Home, false},  {8, NamedKey::End, false},  {11, NamedKey::F1, false},
-    {12, NamedKey::F2, false},   {13, NamedKey::F3, false},  {14, NamedKey::F4, false},
-    {15, NamedKey::F5, false},   {17, NamedKey::F6, false},  {18, NamedKey::F7, false},
-    {19, NamedKey::F8, false},   {20, NamedKey::F9, false},  {21, NamedKey::F10, false},
-    {23, NamedKey::F11, false},  {24, NamedKey::F12, false}, {25, NamedKey::F3, true},
-    {26, NamedKey::F4, true},    {28, NamedKey::F5, true},   {29, NamedKey::F6, true},
-    {31, NamedKey::F7, true},    {32, NamedKey::F8, true},   {33, NamedKey::F9, true},
-    {34, NamedKey::F10, true},
+    {1, NamedKey::Home, false}, {2, NamedKey::Ins, false},  {3, NamedKey::Del, false},  {4, NamedKey::End, false},
+    {5, NamedKey::PgUp, false}, {6, NamedKey::PgDn, false}, {7, NamedKey::Home, false}, {8, NamedKey::End, false},
+    {11, NamedKey::F1, false},  {12, NamedKey::F2, false},  {13, NamedKey::F3, false},  {14, NamedKey::F4, false},
+    {15, NamedKey::F5, false},  {17, NamedKey::F6, false},  {18, NamedKey::F7, false},  {19, NamedKey::F8, false},
+    {20, NamedKey::F9, false},  {21, NamedKey::F10, false}, {23, NamedKey::F11, false}, {24, NamedKey::F12, false},
+    {25, NamedKey::F3, true},   {26, NamedKey::F4, true},   {28, NamedKey::F5, true},   {29, NamedKey::F6, true},
+    {31, NamedKey::F7, true},   {32, NamedKey::F8, true},   {33, NamedKey::F9, true},   {34, NamedKey::F10, true},
 }};
 
 // CSI n ~ (xterm: CSI n ; m ~) and rxvt's CSI n $ / ^ / @.

@@ -28,7 +28,7 @@ enum class MouseAction { Press, Release, Move, WheelUp, WheelDown };
 
 struct MouseReport {
   MouseAction action = MouseAction::Move;
-  int button = -1;  // 0 left, 1 middle, 2 right, -1 none or not known
+  int button = -1;   // 0 left, 1 middle, 2 right, -1 none or not known
   int x = 0, y = 0;  // 0-based cells
   uint8_t shiftState = 0;
   friend bool operator==(const MouseReport&, const MouseReport&) = default;

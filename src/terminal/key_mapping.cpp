@@ -14,53 +14,53 @@ struct AsciiKey {
 
 // The US-layout key behind each printable ASCII character, 20h..7Eh.
 constexpr std::array<AsciiKey, 95> kAscii = {{
-    {0x39, false},  // space
-    {0x02, true},   // !
-    {0x28, true},   // "
-    {0x04, true},   // #
-    {0x05, true},   // $
-    {0x06, true},   // %
-    {0x08, true},   // &
-    {0x28, false},  // '
-    {0x0A, true},   // (
-    {0x0B, true},   // )
-    {0x09, true},   // *
-    {0x0D, true},   // +
-    {0x33, false},  // ,
-    {0x0C, false},  // -
-    {0x34, false},  // .
-    {0x35, false},  // /
+    {0x39, false},                                                              // space
+    {0x02, true},                                                               // !
+    {0x28, true},                                                               // "
+    {0x04, true},                                                               // #
+    {0x05, true},                                                               // $
+    {0x06, true},                                                               // %
+    {0x08, true},                                                               // &
+    {0x28, false},                                                              // '
+    {0x0A, true},                                                               // (
+    {0x0B, true},                                                               // )
+    {0x09, true},                                                               // *
+    {0x0D, true},                                                               // +
+    {0x33, false},                                                              // ,
+    {0x0C, false},                                                              // -
+    {0x34, false},                                                              // .
+    {0x35, false},                                                              // /
     {0x0B, false}, {0x02, false}, {0x03, false}, {0x04, false}, {0x05, false},  // 0-4
     {0x06, false}, {0x07, false}, {0x08, false}, {0x09, false}, {0x0A, false},  // 5-9
-    {0x27, true},   // :
-    {0x27, false},  // ;
-    {0x33, true},   // <
-    {0x0D, false},  // =
-    {0x34, true},   // >
-    {0x35, true},   // ?
-    {0x03, true},   // @
-    {0x1E, true}, {0x30, true}, {0x2E, true}, {0x20, true}, {0x12, true},  // A-E
-    {0x21, true}, {0x22, true}, {0x23, true}, {0x17, true}, {0x24, true},  // F-J
-    {0x25, true}, {0x26, true}, {0x32, true}, {0x31, true}, {0x18, true},  // K-O
-    {0x19, true}, {0x10, true}, {0x13, true}, {0x1F, true}, {0x14, true},  // P-T
-    {0x16, true}, {0x2F, true}, {0x11, true}, {0x2D, true}, {0x15, true},  // U-Y
-    {0x2C, true},   // Z
-    {0x1A, false},  // [
-    {0x2B, false},  // backslash
-    {0x1B, false},  // ]
-    {0x07, true},   // ^
-    {0x0C, true},   // _
-    {0x29, false},  // `
+    {0x27, true},                                                               // :
+    {0x27, false},                                                              // ;
+    {0x33, true},                                                               // <
+    {0x0D, false},                                                              // =
+    {0x34, true},                                                               // >
+    {0x35, true},                                                               // ?
+    {0x03, true},                                                               // @
+    {0x1E, true},  {0x30, true},  {0x2E, true},  {0x20, true},  {0x12, true},   // A-E
+    {0x21, true},  {0x22, true},  {0x23, true},  {0x17, true},  {0x24, true},   // F-J
+    {0x25, true},  {0x26, true},  {0x32, true},  {0x31, true},  {0x18, true},   // K-O
+    {0x19, true},  {0x10, true},  {0x13, true},  {0x1F, true},  {0x14, true},   // P-T
+    {0x16, true},  {0x2F, true},  {0x11, true},  {0x2D, true},  {0x15, true},   // U-Y
+    {0x2C, true},                                                               // Z
+    {0x1A, false},                                                              // [
+    {0x2B, false},                                                              // backslash
+    {0x1B, false},                                                              // ]
+    {0x07, true},                                                               // ^
+    {0x0C, true},                                                               // _
+    {0x29, false},                                                              // `
     {0x1E, false}, {0x30, false}, {0x2E, false}, {0x20, false}, {0x12, false},  // a-e
     {0x21, false}, {0x22, false}, {0x23, false}, {0x17, false}, {0x24, false},  // f-j
     {0x25, false}, {0x26, false}, {0x32, false}, {0x31, false}, {0x18, false},  // k-o
     {0x19, false}, {0x10, false}, {0x13, false}, {0x1F, false}, {0x14, false},  // p-t
     {0x16, false}, {0x2F, false}, {0x11, false}, {0x2D, false}, {0x15, false},  // u-y
-    {0x2C, false},  // z
-    {0x1A, true},   // {
-    {0x2B, true},   // |
-    {0x1B, true},   // }
-    {0x29, true},   // ~
+    {0x2C, false},                                                              // z
+    {0x1A, true},                                                               // {
+    {0x2B, true},                                                               // |
+    {0x1B, true},                                                               // }
+    {0x29, true},                                                               // ~
 }};
 
 struct NamedCodes {
@@ -97,10 +97,15 @@ constexpr std::array<NamedCodes, 22> kNamed = {{
 // Accented capitals of code page 437; typing one means Shift was down.
 bool IsCp437Capital(uint8_t ch) {
   switch (ch) {
-    case 0x80: case 0x8E: case 0x8F: case 0x90: case 0x92: case 0x99: case 0x9A: case 0xA5:
-      return true;
-    default:
-      return false;
+    case 0x80:
+    case 0x8E:
+    case 0x8F:
+    case 0x90:
+    case 0x92:
+    case 0x99:
+    case 0x9A:
+    case 0xA5: return true;
+    default: return false;
   }
 }
 
@@ -133,27 +138,18 @@ KeyPress CharKeyPress(uint8_t ch) {
 KeyPress ControlKeyPress(uint8_t byte) {
   switch (byte) {
     case 0x08:
-    case 0x7F:
-      return {kbBack, 0};
-    case 0x09:
-      return {kbTab, 0};
+    case 0x7F: return {kbBack, 0};
+    case 0x09: return {kbTab, 0};
     case 0x0A:
-    case 0x0D:
-      return {kbEnter, 0};
-    case 0x1B:
-      return {kbEsc, 0};
+    case 0x0D: return {kbEnter, 0};
+    case 0x1B: return {kbEsc, 0};
     case 0x00:  // Ctrl+Space (also Ctrl+@): the PC reports the space bar
       return {Code(0x39, 0x20), kbCtrlShift};
-    case 0x1C:
-      return {Code(0x2B, byte), kbCtrlShift};  // Ctrl+backslash
-    case 0x1D:
-      return {Code(0x1B, byte), kbCtrlShift};  // Ctrl+]
-    case 0x1E:
-      return {Code(0x07, byte), kbCtrlShift};  // Ctrl+^
-    case 0x1F:
-      return {Code(0x0C, byte), kbCtrlShift};  // Ctrl+_
-    default:
-      break;
+    case 0x1C: return {Code(0x2B, byte), kbCtrlShift};  // Ctrl+backslash
+    case 0x1D: return {Code(0x1B, byte), kbCtrlShift};  // Ctrl+]
+    case 0x1E: return {Code(0x07, byte), kbCtrlShift};  // Ctrl+^
+    case 0x1F: return {Code(0x0C, byte), kbCtrlShift};  // Ctrl+_
+    default: break;
   }
   if (byte >= 0x01 && byte <= 0x1A) {
     const uint8_t letter = static_cast<uint8_t>('a' + byte - 1);

@@ -24,8 +24,7 @@ MouseEvent MouseTracker::Event(MouseEvent::What what) const {
   return e;
 }
 
-void MouseTracker::OnReport(const MouseReport& report, Clock::time_point now,
-                            std::vector<MouseEvent>& out) {
+void MouseTracker::OnReport(const MouseReport& report, Clock::time_point now, std::vector<MouseEvent>& out) {
   const bool moved = report.x != x_ || report.y != y_;
   x_ = report.x;
   y_ = report.y;
@@ -34,9 +33,8 @@ void MouseTracker::OnReport(const MouseReport& report, Clock::time_point now,
     case MouseAction::Press: {
       const uint8_t bit = ButtonBit(report.button);
       if (bit == 0) return;
-      const bool isDouble = lastPress_ && lastPress_->button == report.button &&
-                            lastPress_->x == x_ && lastPress_->y == y_ &&
-                            now - lastPress_->when <= kDoubleClickTime;
+      const bool isDouble = lastPress_ && lastPress_->button == report.button && lastPress_->x == x_ &&
+                            lastPress_->y == y_ && now - lastPress_->when <= kDoubleClickTime;
       // After a double click the next press starts afresh.
       if (isDouble) {
         lastPress_.reset();
@@ -61,12 +59,8 @@ void MouseTracker::OnReport(const MouseReport& report, Clock::time_point now,
     case MouseAction::Move:
       if (moved) out.push_back(Event(MouseEvent::What::Move));
       return;
-    case MouseAction::WheelUp:
-      out.push_back(Event(MouseEvent::What::WheelUp));
-      return;
-    case MouseAction::WheelDown:
-      out.push_back(Event(MouseEvent::What::WheelDown));
-      return;
+    case MouseAction::WheelUp: out.push_back(Event(MouseEvent::What::WheelUp)); return;
+    case MouseAction::WheelDown: out.push_back(Event(MouseEvent::What::WheelDown)); return;
   }
 }
 

@@ -15,8 +15,8 @@ uint64_t NewBufferId() {
 
 void CheckSize(int cols, int rows) {
   if (cols < 0 || rows < 0) {
-    throw std::invalid_argument("screen buffer size " + std::to_string(cols) + "x" +
-                                std::to_string(rows) + " is negative");
+    throw std::invalid_argument("screen buffer size " + std::to_string(cols) + "x" + std::to_string(rows) +
+                                " is negative");
   }
 }
 
@@ -52,15 +52,14 @@ ScreenBuffer& ScreenBuffer::operator=(const ScreenBuffer& other) {
 
 void ScreenBuffer::CheckRow(int y) const {
   if (y < 0 || y >= rows_) {
-    throw std::out_of_range("screen row " + std::to_string(y) + " outside 0.." +
-                            std::to_string(rows_ - 1));
+    throw std::out_of_range("screen row " + std::to_string(y) + " outside 0.." + std::to_string(rows_ - 1));
   }
 }
 
 void ScreenBuffer::CheckCell(int x, int y) const {
   if (x < 0 || x >= cols_ || y < 0 || y >= rows_) {
-    throw std::out_of_range("screen cell (" + std::to_string(x) + "," + std::to_string(y) +
-                            ") outside " + std::to_string(cols_) + "x" + std::to_string(rows_));
+    throw std::out_of_range("screen cell (" + std::to_string(x) + "," + std::to_string(y) + ") outside " +
+                            std::to_string(cols_) + "x" + std::to_string(rows_));
   }
 }
 

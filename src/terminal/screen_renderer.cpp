@@ -57,8 +57,7 @@ int NextDifference(const Cell* a, const Cell* b, int x, int count) {
 
 }  // namespace
 
-ScreenRenderer::ScreenRenderer(ColorMode mode, PaletteProtocol protocol,
-                               const ColorResolver& colors)
+ScreenRenderer::ScreenRenderer(ColorMode mode, PaletteProtocol protocol, const ColorResolver& colors)
     : mode_(mode), protocol_(protocol), colors_(colors) {}
 
 void ScreenRenderer::Invalidate() {
@@ -273,8 +272,7 @@ std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
       }
       const Cell cell = row[x];
       const bool send = repaintAll_ || cell != shownRow[x] ||
-                        (recolored & (ColorBit(ForegroundOf(cell.attr)) |
-                                      ColorBit(BackgroundOf(cell.attr)))) != 0;
+                        (recolored & (ColorBit(ForegroundOf(cell.attr)) | ColorBit(BackgroundOf(cell.attr)))) != 0;
       if (!send) continue;
       HideCursorForDrawing(out);
       AppendCell(out, x, y, cell, now);

@@ -11,7 +11,7 @@ struct TerminalEvent {
   enum class Kind { Key, Mouse, Resize, Closed };
   Kind kind = Kind::Closed;
   KeyPress key{};
-  bool pasted = false;  // a key that came from a paste
+  bool pasted = false;       // a key that came from a paste
   bool eightBitAlt = false;  // an Alt+letter sent with the eighth bit set (InputItem)
   MouseEvent mouse{};
 };

@@ -26,8 +26,7 @@ namespace {
 // before. Those ignored at arming stay ignored. The real-time signals
 // (SIGRTMIN..SIGRTMAX, known only at run time) belong here too.
 constexpr int kEndingSignals[] = {
-    SIGTERM, SIGHUP,  SIGINT,    SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM,
-    SIGPROF, SIGXCPU, SIGXFSZ,   SIGPIPE,
+    SIGTERM,   SIGHUP, SIGINT, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ, SIGPIPE,
 #ifdef SIGIO
     SIGIO,
 #endif
@@ -81,7 +80,7 @@ struct GuardState {
   bool atexitInstalled = false;
   // By signal number.
   bool installed[NSIG]{};
-  struct sigaction previous[NSIG]{};
+  struct sigaction previous[NSIG] {};
 };
 
 // Constant-initialised: nothing runs at start-up, and the pages of its
@@ -169,8 +168,7 @@ void OnEndingSignal(int sig) {
   bool handedOn = false;
   if (sig > 0 && sig < NSIG && state.installed[sig]) {
     const struct sigaction& before = state.previous[sig];
-    bool isHandler = (before.sa_flags & SA_SIGINFO) ||
-                     (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
+    bool isHandler = (before.sa_flags & SA_SIGINFO) || (before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN);
     if (isHandler) handedOn = sigaction(sig, &before, nullptr) == 0;
   }
   if (!handedOn) signal(sig, SIG_DFL);
@@ -243,8 +241,8 @@ bool IsCrashSignal(int sig) {
 
 bool IsOurHandler(const struct sigaction& action) {
   if (action.sa_flags & SA_SIGINFO) return false;
-  return action.sa_handler == OnEndingSignal || action.sa_handler == OnStop ||
-         action.sa_handler == OnContinue || action.sa_handler == OnResize;
+  return action.sa_handler == OnEndingSignal || action.sa_handler == OnStop || action.sa_handler == OnContinue ||
+         action.sa_handler == OnResize;
 }
 
 // A handler someone installed after ours stays: putting back what was
@@ -253,8 +251,7 @@ void UninstallHandlers() {
   for (int sig = 1; sig < NSIG; ++sig) {
     if (!state.installed[sig]) continue;
     struct sigaction now;
-    if (sigaction(sig, nullptr, &now) == 0 && IsOurHandler(now))
-      sigaction(sig, &state.previous[sig], nullptr);
+    if (sigaction(sig, nullptr, &now) == 0 && IsOurHandler(now)) sigaction(sig, &state.previous[sig], nullptr);
     state.installed[sig] = false;
   }
 }
@@ -338,8 +335,8 @@ TerminalGuard::~TerminalGuard() {
   if (armed_) Restore();
 }
 
-bool TerminalGuard::Arm(int ttyFd, const termios& saved, std::string_view restore,
-                        std::string_view entry, int wakeFd, std::string* error) {
+bool TerminalGuard::Arm(int ttyFd, const termios& saved, std::string_view restore, std::string_view entry, int wakeFd,
+                        std::string* error) {
   if (state.armed.load()) {
     if (error) *error = "a terminal guard is already armed";
     return false;
@@ -381,8 +378,8 @@ bool TerminalGuard::Arm(const Tty& tty, bool linuxConsole, std::string* error) {
     if (error) *error = "the terminal is not in raw mode, so there are no settings to put back";
     return false;
   }
-  return Arm(tty.Fd(), tty.SavedMode(), RestoreSequence(linuxConsole), EntrySequence(linuxConsole),
-             tty.WakeFd(), error);
+  return Arm(tty.Fd(), tty.SavedMode(), RestoreSequence(linuxConsole), EntrySequence(linuxConsole), tty.WakeFd(),
+             error);
 }
 
 bool TerminalGuard::EnterModes(std::string_view entry, std::string_view restore, std::string* error) {

@@ -43,8 +43,8 @@ class TerminalGuard {
   // on a resize or a continue so a waiting read returns.
   // Signals that are ignored when arming (nohup, a shell without job
   // control) stay ignored. The palette part starts empty.
-  [[nodiscard]] bool Arm(int ttyFd, const termios& saved, std::string_view restore, std::string_view entry,
-           int wakeFd, std::string* error);
+  [[nodiscard]] bool Arm(int ttyFd, const termios& saved, std::string_view restore, std::string_view entry, int wakeFd,
+                         std::string* error);
   // The same for a Tty already in raw mode, with the standard strings.
   [[nodiscard]] bool Arm(const Tty& tty, bool linuxConsole, std::string* error);
 

@@ -4,8 +4,7 @@ namespace term {
 
 namespace {
 
-constexpr const char* kEntry =
-    "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
+constexpr const char* kEntry = "\x1b[?1049h\x1b[?25l\x1b[?7l\x1b[?1002h\x1b[?1006h\x1b[?2004h\x1b[?1036h";
 constexpr const char* kConsoleEntry = "\x1b[?25l\x1b[?7l\x1b[?1036h\x1b[H\x1b[2J";
 constexpr const char* kConsoleRestore = "\x1b[?1036l\x1b[?7h\x1b[0m\x1b[?25h\x1b[H\x1b[2J";
 

@@ -26,8 +26,7 @@ class Tty {
   // Wraps an open terminal descriptor (tests hand in a pty slave). With
   // owned, the descriptor is closed with the Tty, also when this fails.
   // Returns nullptr when the wake-up pipe cannot be made.
-  static std::unique_ptr<Tty> FromFd(int fd, bool owned, std::string* error = nullptr,
-                                     Waking waking = Waking::Yes);
+  static std::unique_ptr<Tty> FromFd(int fd, bool owned, std::string* error = nullptr, Waking waking = Waking::Yes);
 
   ~Tty();
   Tty(const Tty&) = delete;

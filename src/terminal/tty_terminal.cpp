@@ -7,8 +7,7 @@
 
 namespace term {
 
-TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol,
-                         const ColorResolver& colors)
+TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol, const ColorResolver& colors)
     : tty_(tty),
       linuxConsole_(protocol == PaletteProtocol::LinuxConsole),
       renderer_(mode, protocol, colors),
@@ -150,8 +149,7 @@ TerminalEvent TtyTerminal::WaitEvent() {
     }
     if (TerminalGuard::TakeResize()) {
       int cols = screen_.Columns(), rows = screen_.Rows();
-      if (tty_.GetSize(cols, rows) && cols > 0 && rows > 0 &&
-          (cols != screen_.Columns() || rows != screen_.Rows())) {
+      if (tty_.GetSize(cols, rows) && cols > 0 && rows > 0 && (cols != screen_.Columns() || rows != screen_.Rows())) {
         screen_.Resize(cols, rows);
         renderer_.Invalidate();
         TerminalEvent e;
@@ -184,12 +182,12 @@ TerminalEvent TtyTerminal::WaitEvent() {
   }
 }
 
-ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const char* colorTerm,
-                          std::string* error) {
+ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const char* colorTerm, std::string* error) {
   if (displaySetting && *displaySetting) {
     if (std::strcmp(displaySetting, "truecolor") == 0) return ColorMode::TrueColor;
     if (std::strcmp(displaySetting, "palette") == 0) return ColorMode::Palette;
-    if (error) *error = std::string("KELVARO_DISPLAY must be truecolor or palette, not '") + VisibleText(displaySetting) + "'";
+    if (error)
+      *error = std::string("KELVARO_DISPLAY must be truecolor or palette, not '") + VisibleText(displaySetting) + "'";
   }
   if (linuxConsole) return ColorMode::Palette;
   if (colorTerm && (std::strcmp(colorTerm, "truecolor") == 0 || std::strcmp(colorTerm, "24bit") == 0))

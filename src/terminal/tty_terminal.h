@@ -73,7 +73,6 @@ class TtyTerminal : public Terminal {
 // The colour mode for this terminal: KELVARO_DISPLAY=truecolor|palette
 // forces one; otherwise truecolor where the terminal announces 24-bit
 // colour (COLORTERM truecolor or 24bit) and it is no Linux console.
-ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const char* colorTerm,
-                          std::string* error);
+ColorMode ChooseColorMode(bool linuxConsole, const char* displaySetting, const char* colorTerm, std::string* error);
 
 }  // namespace term

@@ -20,10 +20,14 @@ std::size_t PrintableSequenceLength(std::string_view raw, std::size_t at) {
   const auto lead = static_cast<uint8_t>(raw[at]);
   std::size_t length = 0;
   char32_t value = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, value = lead & 0x1F;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, value = lead & 0x0F;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, value = lead & 0x07;
-  else return 0;
+  if (lead >= 0xC2 && lead <= 0xDF)
+    length = 2, value = lead & 0x1F;
+  else if (lead >= 0xE0 && lead <= 0xEF)
+    length = 3, value = lead & 0x0F;
+  else if (lead >= 0xF0 && lead <= 0xF4)
+    length = 4, value = lead & 0x07;
+  else
+    return 0;
   if (raw.size() - at < length) return 0;
   for (std::size_t i = 1; i < length; ++i) {
     const auto next = static_cast<uint8_t>(raw[at + i]);
@@ -31,10 +35,10 @@ std::size_t PrintableSequenceLength(std::string_view raw, std::size_t at) {
     value = (value << 6) | (next & 0x3F);
   }
   const char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (value < smallest[length]) return 0;                // overlong
-  if (value >= 0xD800 && value <= 0xDFFF) return 0;      // a surrogate
+  if (value < smallest[length]) return 0;            // overlong
+  if (value >= 0xD800 && value <= 0xDFFF) return 0;  // a surrogate
   if (value > 0x10FFFF) return 0;
-  if (value >= 0x80 && value <= 0x9F) return 0;          // a C1 control
+  if (value >= 0x80 && value <= 0x9F) return 0;  // a C1 control
   return length;
 }
 
@@ -65,8 +69,10 @@ std::string VisibleText(std::string_view raw) {
       case '\r': out += "\\r"; break;
       case '\t': out += "\\t"; break;
       default:
-        if (byte < 0x20 || byte == 0x7F) AppendHexByte(out, byte);
-        else out += static_cast<char>(byte);
+        if (byte < 0x20 || byte == 0x7F)
+          AppendHexByte(out, byte);
+        else
+          out += static_cast<char>(byte);
     }
     ++at;
   }

@@ -20,8 +20,7 @@ using dir_dialog_test::Line;
 
 std::vector<Line> LinesOf(const TDirTreeBox& box) {
   std::vector<Line> lines;
-  for (int i = 0; i < box.EntryCount(); ++i)
-    lines.push_back({box.Entry(i)->DisplayLine, box.Entry(i)->DirPath});
+  for (int i = 0; i < box.EntryCount(); ++i) lines.push_back({box.Entry(i)->DisplayLine, box.Entry(i)->DirPath});
   return lines;
 }
 
@@ -59,10 +58,16 @@ const std::vector<Line> kWorkTree = {
 };
 
 const TreeCase kTrees[] = {
-    {"RootWithoutSubdirectories", [](const auto& c) { c.Write("X.PAL", "p"); }, "C:\\",
-     {{"Drives", "Drives"}, {kClosed + "C:\\", "C:\\"}}, 1},
-    {"RootWithPal", [](const auto& c) { c.MakeDir("PAL"); }, "C:\\",
-     {{"Drives", "Drives"}, {kPath + "C:\\", "C:\\"}, {"  " + kClosed + "PAL", "C:\\PAL"}}, 1},
+    {"RootWithoutSubdirectories",
+     [](const auto& c) { c.Write("X.PAL", "p"); },
+     "C:\\",
+     {{"Drives", "Drives"}, {kClosed + "C:\\", "C:\\"}},
+     1},
+    {"RootWithPal",
+     [](const auto& c) { c.MakeDir("PAL"); },
+     "C:\\",
+     {{"Drives", "Drives"}, {kPath + "C:\\", "C:\\"}, {"  " + kClosed + "PAL", "C:\\PAL"}},
+     1},
     {"RootWithThreeSubdirectories",
      [](const auto& c) {
        for (const char* d : {"A1", "B1", "C1"}) c.MakeDir(d);
@@ -76,14 +81,18 @@ const TreeCase kTrees[] = {
      1},
     {"WorkWithPalAndOld", WorkLayout, "C:\\WORK", kWorkTree, 2},
     {"WorkWithClosingBackslash", WorkLayout, "C:\\WORK\\", kWorkTree, 2},
-    {"WorkPalWithoutSubdirectories", WorkLayout, "C:\\WORK\\PAL",
+    {"WorkPalWithoutSubdirectories",
+     WorkLayout,
+     "C:\\WORK\\PAL",
      {{"Drives", "Drives"},
       {kPath + "C:\\", "C:\\"},
       {"  " + kPath + "WORK", "C:\\WORK"},
       {"    " + kClosed + "PAL", "C:\\WORK\\PAL"}},
      3},
     // The search fails at once: the tree ends with the path, closed.
-    {"MissingDirectory", [](const auto&) {}, "C:\\NOPE\\DEEP",
+    {"MissingDirectory",
+     [](const auto&) {},
+     "C:\\NOPE\\DEEP",
      {{"Drives", "Drives"},
       {kPath + "C:\\", "C:\\"},
       {"  " + kPath + "NOPE", "C:\\NOPE"},
@@ -129,7 +138,9 @@ struct DriveCase {
 void PrintTo(const DriveCase& c, std::ostream* os) { *os << c.name; }
 
 const DriveCase kDriveLists[] = {
-    {"FourDrivesOnC", "ABCD", 'C',
+    {"FourDrivesOnC",
+     "ABCD",
+     'C',
      {{"Drives", "Drives"},
       {kFirst + "A", "A:\\"},
       {kMiddle + "B", "B:\\"},
@@ -137,17 +148,23 @@ const DriveCase kDriveLists[] = {
       {kLast + "D", "D:\\"}},
      3},
     // A: and B: are listed without asking DOS about them.
-    {"OnlyCInTheTable", "C", 'C',
+    {"OnlyCInTheTable",
+     "C",
+     'C',
      {{"Drives", "Drives"}, {kFirst + "A", "A:\\"}, {kMiddle + "B", "B:\\"}, {kLast + "C", "C:\\"}},
      3},
-    {"GapBeforeTheDefaultDrive", "CE", 'E',
+    {"GapBeforeTheDefaultDrive",
+     "CE",
+     'E',
      {{"Drives", "Drives"},
       {kFirst + "A", "A:\\"},
       {kMiddle + "B", "B:\\"},
       {kMiddle + "C", "C:\\"},
       {kLast + "E", "E:\\"}},
      4},
-    {"DefaultDriveA", "AC", 'A',
+    {"DefaultDriveA",
+     "AC",
+     'A',
      {{"Drives", "Drives"}, {kFirst + "A", "A:\\"}, {kMiddle + "B", "B:\\"}, {kLast + "C", "C:\\"}},
      1},
 };
@@ -220,9 +237,8 @@ TEST(DirTreeBox, EveryBuildReplacesTheWholeList) {
   EXPECT_EQ(box.EntryCount(), 5);
   EXPECT_EQ(box.focused, 3);
   box.BuildTree("C:\\");
-  EXPECT_EQ(LinesOf(box), (std::vector<Line>{{"Drives", "Drives"},
-                                             {kPath + "C:\\", "C:\\"},
-                                             {"  " + kClosed + "WORK", "C:\\WORK"}}));
+  EXPECT_EQ(LinesOf(box),
+            (std::vector<Line>{{"Drives", "Drives"}, {kPath + "C:\\", "C:\\"}, {"  " + kClosed + "WORK", "C:\\WORK"}}));
   EXPECT_EQ(box.focused, 1);
 }
 
@@ -237,9 +253,8 @@ TEST(DirTreeBox, OutOfMemoryEndsTheListEarlyButClosed) {
   ClearAllocationLimit();
 
   EXPECT_FALSE(complete);
-  EXPECT_EQ(LinesOf(box), (std::vector<Line>{{"Drives", "Drives"},
-                                             {kPath + "C:\\", "C:\\"},
-                                             {"  " + kClosed + "WORK", "C:\\WORK"}}));
+  EXPECT_EQ(LinesOf(box),
+            (std::vector<Line>{{"Drives", "Drives"}, {kPath + "C:\\", "C:\\"}, {"  " + kClosed + "WORK", "C:\\WORK"}}));
   EXPECT_EQ(box.MarkedIndex, 2);
 
   // With no room for the list at all, the box is left empty.

@@ -56,14 +56,11 @@ struct SeenBox {
   bool operator==(const SeenBox&) const = default;
 };
 
-inline std::ostream& operator<<(std::ostream& out, const SeenBox& box) {
-  return out << box.title << ": " << box.text;
-}
+inline std::ostream& operator<<(std::ostream& out, const SeenBox& box) { return out << box.title << ": " << box.text; }
 
 class FileDialogTest : public ::testing::Test {
  protected:
-  static constexpr const char* kMessages[] = {"Invalid file name.", "Invalid drive or directory.",
-                                              "Too many files."};
+  static constexpr const char* kMessages[] = {"Invalid file name.", "Invalid drive or directory.", "Too many files."};
 
   void SetUp() override {
     c.Write("work/a.pal", "a");
@@ -105,12 +102,10 @@ class FileDialogTest : public ::testing::Test {
 
   // The dialogs of the save and load commands.
   TFileNameDialog* NewSaveDialog() {
-    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton,
-                               0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton, 0);
   }
   TFileNameDialog* NewLoadDialog() {
-    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Load From File", "~N~ame",
-                               foOpenButton, 0);
+    return new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, 0);
   }
 
   // Puts the dialog on the desktop (centred there), so screen places are known before it runs.
@@ -134,8 +129,7 @@ class FileDialogTest : public ::testing::Test {
   TPoint ItemOnScreen(int item) const {
     const TFileListBox* list = dialog->FileListBox;
     const int shown = item - list->topItem;
-    return ScreenOf(list, (shown / list->size.y) * (list->size.x / list->numCols + 1) + 1,
-                    shown % list->size.y);
+    return ScreenOf(list, (shown / list->size.y) * (list->size.x / list->numCols + 1) + 1, shown % list->size.y);
   }
   void ClickItem(int item) {
     const TPoint p = ItemOnScreen(item);

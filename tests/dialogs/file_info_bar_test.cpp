@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "framework/colors.h"
 #include "file_dialog_fixture.h"
+#include "framework/colors.h"
 
 namespace file_dialog_test {
 namespace {
@@ -15,14 +15,12 @@ TEST(FormatEntryLine, NameSizeOrDirectoryDateAndTwelveHourTime) {
     TFileEntry entry;
     const char* line;
   } cases[] = {
-      {{0x20, DosTime(1994, 1, 5, 15, 7), 48, "PALETTE.PAL"},
-       " PALETTE.PAL  48        Jan  5, 1994   3:07pm"},
+      {{0x20, DosTime(1994, 1, 5, 15, 7), 48, "PALETTE.PAL"}, " PALETTE.PAL  48        Jan  5, 1994   3:07pm"},
       {{}, "              0              0, 1980  12:00am"},  // the cleared entry
       {{0x10, 0x00210000, 0, ".."}, " ..           Directory Jan  1, 1980  12:00am"},
       {{0x20, DosTime(2000, 12, 31, 12, 5), 7, "NOON.PAL"}, " NOON.PAL     7         Dec 31, 2000  12:05pm"},
       {{0x20, DosTime(2000, 6, 10, 0, 5), 7, "NIGHT.PAL"}, " NIGHT.PAL    7         Jun 10, 2000  12:05am"},
-      {{0x20, DosTime(2107, 11, 30, 23, 59), 123456789, "LATE"},
-       " LATE         123456789 Nov 30, 2107  11:59pm"},
+      {{0x20, DosTime(2107, 11, 30, 23, 59), 123456789, "LATE"}, " LATE         123456789 Nov 30, 2107  11:59pm"},
       {{0x20, DosTime(1999, 13, 2, 1, 0) | 0x1F, 1, "ODD"}, " ODD          1              2, 1999   1:00am"},
   };
   for (const auto& k : cases) EXPECT_EQ(FormatEntryLine(k.entry), k.line) << k.entry.Name;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "dialogs/file_info_bar.h"
-#include "file_dialog_fixture.h"
 #include "dialogs/path_helpers.h"
+#include "file_dialog_fixture.h"
 #include "platform/dos.h"
 
 namespace file_dialog_test {
@@ -120,8 +120,7 @@ TEST_F(FileListTest, LowMemoryShowsTooManyFilesAndKeepsWhatWasRead) {
       {0, {}, true},
       {3, {"A.PAL", "A1.PAL", "HIDDEN~1.PAL"}, true},  // the first three in host-name order
       {9,
-       {"A.PAL", "A1.PAL", "AB.PAL", "HIDDEN~1.PAL", "PALETTE.PAL", "PASTEL.PAL", "PINK.PAL", "SYS.PAL",
-        "PAINTS\\"},
+       {"A.PAL", "A1.PAL", "AB.PAL", "HIDDEN~1.PAL", "PALETTE.PAL", "PASTEL.PAL", "PINK.PAL", "SYS.PAL", "PAINTS\\"},
        true},
       {11, Texts(kWorkPal.begin(), kWorkPal.end() - 1), true},  // no room left for ".."
       {12, kWorkPal, false},
@@ -203,9 +202,9 @@ TEST_F(FileListTest, TheListHoldsWhatTheSeparateSearchesReport) {
   ASSERT_EQ(chmod((c.Path() / "work/locked").c_str(), 0555), 0);
   ASSERT_EQ(symlink("sub", (c.Path() / "work/linked").c_str()), 0);
   ASSERT_EQ(symlink("nowhere", (c.Path() / "work/dangling.pal").c_str()), 0);
-  for (const char* pattern : {"C:\\WORK\\*.PAL", "C:\\WORK\\*.*", "C:\\WORK\\S*.*", "C:\\WORK\\*",
-                              "C:\\WORK\\?????.PAL", "C:\\WORK\\PALETTE.PAL", "C:\\WORK\\solarized-dark.pal",
-                              "C:\\WORK\\SUB\\*.PAL", "C:\\*.*"}) {
+  for (const char* pattern :
+       {"C:\\WORK\\*.PAL", "C:\\WORK\\*.*", "C:\\WORK\\S*.*", "C:\\WORK\\*", "C:\\WORK\\?????.PAL",
+        "C:\\WORK\\PALETTE.PAL", "C:\\WORK\\solarized-dark.pal", "C:\\WORK\\SUB\\*.PAL", "C:\\*.*"}) {
     list->ScanDirectory(pattern);
     const std::string path = ExpandPath(dos, pattern);
     EXPECT_EQ(Records(list), BySearches(dos, path, path.substr(0, path.rfind('\\') + 1))) << pattern;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "dialogs/file_info_bar.h"
+#include "file_dialog_fixture.h"
 #include "framework/button.h"
 #include "framework/scroll_bar.h"
-#include "file_dialog_fixture.h"
 
 namespace file_dialog_test {
 namespace {
@@ -65,8 +65,7 @@ TEST_F(FileNameDialogTest, ButtonsFollowTheOptionsWordTheFirstOptionalOneIsTheDe
         {"~C~lear", 802, bfNormal},
         {"Cancel", 11, bfNormal},
         {"Help", 9, bfNormal}}},
-      {foClearButton | foHelpButton,
-       {{"~C~lear", 802, bfDefault}, {"Cancel", 11, bfNormal}, {"Help", 9, bfNormal}}},
+      {foClearButton | foHelpButton, {{"~C~lear", 802, bfDefault}, {"Cancel", 11, bfNormal}, {"Help", 9, bfNormal}}},
       {0, {{"Cancel", 11, bfNormal}}},
   };
   for (const auto& k : cases) {
@@ -79,8 +78,7 @@ TEST_F(FileNameDialogTest, ButtonsFollowTheOptionsWordTheFirstOptionalOneIsTheDe
       EXPECT_EQ(buttons[i]->title, k.buttons[i].title) << k.options;
       EXPECT_EQ(buttons[i]->command, k.buttons[i].command) << k.options;
       EXPECT_EQ(buttons[i]->flags, k.buttons[i].flags) << k.options << " " << buttons[i]->title;
-      EXPECT_EQ(buttons[i]->GetBounds(),
-                TRect(35, 3 + 3 * static_cast<int>(i), 46, 5 + 3 * static_cast<int>(i)))
+      EXPECT_EQ(buttons[i]->GetBounds(), TRect(35, 3 + 3 * static_cast<int>(i), 46, 5 + 3 * static_cast<int>(i)))
           << k.options << " " << buttons[i]->title;
     }
   }
@@ -174,8 +172,8 @@ TEST_F(FileNameDialogTest, APatternADirectoryOrADriveTypedIntoTheNameChangesTheL
       {"",
        "C:\\WORK\\",
        "*.PAL",
-       {"A.PAL", "A1.PAL", "AB.PAL", "HIDDEN~1.PAL", "PALETTE.PAL", "PASTEL.PAL", "PINK.PAL", "SYS.PAL",
-        "PAINTS\\", "PLAIN\\", "SUB\\", "..\\"},
+       {"A.PAL", "A1.PAL", "AB.PAL", "HIDDEN~1.PAL", "PALETTE.PAL", "PASTEL.PAL", "PINK.PAL", "SYS.PAL", "PAINTS\\",
+        "PLAIN\\", "SUB\\", "..\\"},
        "A.PAL"},
   };
   for (const auto& k : cases) {
@@ -274,14 +272,11 @@ TEST_F(FileNameDialogTest, EndsWithItsCommandOnlyOnALegalName) {
     uint16_t command;
     const char* fileName;
   } cases[] = {
-      {"typed and Enter", [this] { Type("mypal"), Key(kbEnter); }, false, cmFileAccept,
-       "C:\\WORK\\MYPAL.PAL"},
+      {"typed and Enter", [this] { Type("mypal"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\MYPAL.PAL"},
       {"typed and OK", [this] { Type("mypal"), ClickButton(cmFileAccept); }, false, cmFileAccept,
        "C:\\WORK\\MYPAL.PAL"},
-      {"with extension", [this] { Type("mypal.txt"), Key(kbEnter); }, false, cmFileAccept,
-       "C:\\WORK\\MYPAL.TXT"},
-      {"long name", [this] { Type("abcdefghij.pal"), Key(kbEnter); }, false, cmFileAccept,
-       "C:\\WORK\\ABCDEFGHIJ.PAL"},
+      {"with extension", [this] { Type("mypal.txt"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\MYPAL.TXT"},
+      {"long name", [this] { Type("abcdefghij.pal"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\ABCDEFGHIJ.PAL"},
       {"other drive", [this] { Type("d:\\new"), Key(kbEnter); }, false, cmFileAccept, "D:\\NEW.PAL"},
       {"Open", [this] { Type("pink"), Key(kbEnter); }, true, cmFileAccept, "C:\\WORK\\PINK.PAL"},
       {"double click on a file", [this] { DoubleClickItem(4); }, false, cmOK, "C:\\WORK\\PALETTE.PAL"},
@@ -292,8 +287,8 @@ TEST_F(FileNameDialogTest, EndsWithItsCommandOnlyOnALegalName) {
          Type("mynote"), Key(kbEnter);
        },
        false, cmFileAccept, "C:\\WORK\\MYNOTE.TXT"},
-      {"in a subdirectory", [this] { Type("sub"), Key(kbEnter), Key(kbAltN), Type("x"), Key(kbEnter); },
-       false, cmFileAccept, "C:\\WORK\\SUB\\X.PAL"},
+      {"in a subdirectory", [this] { Type("sub"), Key(kbEnter), Key(kbAltN), Type("x"), Key(kbEnter); }, false,
+       cmFileAccept, "C:\\WORK\\SUB\\X.PAL"},
   };
   for (const auto& k : cases) {
     ForgetBoxes();
@@ -318,8 +313,7 @@ TEST_F(FileNameDialogTest, CancelAndEscEndWithCancelWhateverTheInputHolds) {
         ClickButton(cmCancel);
       Key('z');  // left over when the dialog ended at once
       EXPECT_EQ(Run(), cmCancel) << typed;
-      EXPECT_FALSE(app.terminal.ScriptEmpty())
-          << typed << (esc ? " Esc" : " Cancel") << " ended the dialog later";
+      EXPECT_FALSE(app.terminal.ScriptEmpty()) << typed << (esc ? " Esc" : " Cancel") << " ended the dialog later";
       EXPECT_TRUE(boxes.empty()) << typed;
       EXPECT_EQ(dialog->Folder, "C:\\WORK\\") << typed;
       EXPECT_EQ(dialog->Pattern, "*.PAL") << typed;
@@ -347,9 +341,8 @@ TEST_F(FileNameDialogTest, TheLoadUseShowsTheFirstEntryAndTheInputFollowsTheList
   app.terminal.PushClick(arrow.x, arrow.y);  // the bar's left arrow selects the list, one column back
   Run();
   const std::vector<std::pair<std::string, bool>> expected = {
-      {"A.PAL", true},     {"A1.PAL", true},     {"PINK.PAL", true},   {"PINK.PAL", true},
-      {"PINK.PAL", false}, {"SUB\\*.PAL", true}, {"SUB\\*.PAL", true}, {"SUB\\*.PAL", false},
-      {"AB.PAL", true},    {"AB.PAL", true},
+      {"A.PAL", true},      {"A1.PAL", true},     {"PINK.PAL", true},    {"PINK.PAL", true}, {"PINK.PAL", false},
+      {"SUB\\*.PAL", true}, {"SUB\\*.PAL", true}, {"SUB\\*.PAL", false}, {"AB.PAL", true},   {"AB.PAL", true},
   };
   EXPECT_EQ(seen, expected);
 }
@@ -383,8 +376,7 @@ TEST_F(FileNameDialogTest, SetDataTakesAPathAndAPresetPatternChangesTheListing) 
 }
 
 TEST_F(FileNameDialogTest, WithoutTheInitialReadTheEmptyFolderStandsForTheCurrentDirectory) {
-  Open(new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame",
-                           foOkButton | foNoInitialRead, 0));
+  Open(new TFileNameDialog(app.app->deskTop, dos, "*.PAL", "Save to File", "~N~ame", foOkButton | foNoInitialRead, 0));
   EXPECT_EQ(dialog->FileListBox->range, 0);
   EXPECT_EQ(dialog->Folder, "");
   dialog->NameInput->SetText("X");

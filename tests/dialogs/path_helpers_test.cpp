@@ -29,9 +29,7 @@ class PathHelpers : public ::testing::Test {
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str(), c.Str(), &error)) << error;
   }
 
-  void ChangeDirOrFail(const std::string& path) {
-    ASSERT_EQ(dos.ChangeDirectory(path), dos::errNone) << path;
-  }
+  void ChangeDirOrFail(const std::string& path) { ASSERT_EQ(dos.ChangeDirectory(path), dos::errNone) << path; }
 
   testing_support::TempDir c;
   testing_support::TempDir d;
@@ -65,16 +63,26 @@ TEST_F(PathHelpers, IsValidDirectoryTellsDirectoriesFromFilesAndMissingEntries) 
     const char* path;
     bool valid;
   } cases[] = {
-      {"C:\\PAL", true},          {"C:\\PAL\\", true},
-      {"c:\\pal\\sub", true},     {"C:\\PAL\\SUB\\", true},
-      {"SUB", true},              {"SUB\\", true},  // from C:'s current directory
-      {"..\\PAL", true},          {"C:", true},     // C:\PAL itself
-      {"D:\\WORK", true},         {"D:\\WORK\\", true},
-      {"C:\\MY DIR", true},       {"C:\\MYDIR~1\\", true},
-      {"C:\\PAL\\X.PAL", false},  {"C:\\PAL\\X.PAL\\", false},  // a file
-      {"X.PAL", false},           {"C:\\NOPE", false},
-      {"C:\\NOPE\\", false},      {"C:\\PAL\\NOPE\\SUB", false},
-      {"D:\\PAL", false},         {"Q:\\PAL", false},
+      {"C:\\PAL", true},
+      {"C:\\PAL\\", true},
+      {"c:\\pal\\sub", true},
+      {"C:\\PAL\\SUB\\", true},
+      {"SUB", true},
+      {"SUB\\", true},  // from C:'s current directory
+      {"..\\PAL", true},
+      {"C:", true},  // C:\PAL itself
+      {"D:\\WORK", true},
+      {"D:\\WORK\\", true},
+      {"C:\\MY DIR", true},
+      {"C:\\MYDIR~1\\", true},
+      {"C:\\PAL\\X.PAL", false},
+      {"C:\\PAL\\X.PAL\\", false},  // a file
+      {"X.PAL", false},
+      {"C:\\NOPE", false},
+      {"C:\\NOPE\\", false},
+      {"C:\\PAL\\NOPE\\SUB", false},
+      {"D:\\PAL", false},
+      {"Q:\\PAL", false},
   };
   for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(dos, k.path), k.valid) << k.path;
 }
@@ -87,7 +95,7 @@ TEST_F(PathHelpers, IsValidDirectoryOfADriveRootAsksOnlyWhetherTheDriveExists) {
     const char* path;
     bool valid;
   } cases[] = {
-      {"C:\\", true}, {"c:\\", true},  {"D:\\", true},        {"\\", true},
+      {"C:\\", true}, {"c:\\", true},  {"D:\\", true},       {"\\", true},
       {"..", true},   {"Q:\\", false}, {"Q:\\..\\.", false}, {"a:\\", false},
   };
   for (const auto& k : cases) EXPECT_EQ(IsValidDirectory(dos, k.path), k.valid) << k.path;
@@ -103,14 +111,14 @@ TEST_F(PathHelpers, IsDirectoryEntrySearchesThePathExactlyAsPassed) {
   } cases[] = {
       {"C:\\PAL", true},
       {"c:\\pal\\sub", true},
-      {"SUB", true},  // relative to the current directory, as DOS takes it
+      {"SUB", true},         // relative to the current directory, as DOS takes it
       {"C:\\PAL\\", false},  // nothing to search for after the backslash
       {"C:\\", false},
       {"C:", false},
       {"C:\\PAL\\X.PAL", false},
       {"C:\\NOPE", false},
       {"Q:\\PAL", false},
-      {"C:\\PAL\\*.*", true},   // "." comes first
+      {"C:\\PAL\\*.*", true},     // "." comes first
       {"C:\\PAL\\*.PAL", false},  // X.PAL comes first
       {"C:\\PA?", true},
   };
@@ -194,9 +202,8 @@ TEST(PathText, TrimBlanksTakesOnlyBlanksFromBothEnds) {
     const char* text;
     const char* trimmed;
   } cases[] = {
-      {"  A.PAL  ", "A.PAL"}, {"A.PAL", "A.PAL"},   {"   ", ""},
-      {"", ""},               {" A B ", "A B"},     {"\tA\t", "\tA\t"},
-      {" \t ", "\t"},         {"X  ", "X"},         {"  X", "X"},
+      {"  A.PAL  ", "A.PAL"}, {"A.PAL", "A.PAL"}, {"   ", ""},  {"", ""},     {" A B ", "A B"},
+      {"\tA\t", "\tA\t"},     {" \t ", "\t"},     {"X  ", "X"}, {"  X", "X"},
   };
   for (const auto& k : cases) EXPECT_EQ(TrimBlanks(k.text), k.trimmed) << '"' << k.text << '"';
 }
@@ -239,9 +246,8 @@ TEST(PathText, StripWildcardsRemovesBothWildcardsWhereverTheyStandAndKeepsTheDot
     const char* text;
     const char* stripped;
   } cases[] = {
-      {"*.*", "."},          {"?A*B?.P*L?", "AB.PL"}, {"A.PAL", "A.PAL"},
-      {"", ""},              {"**??", ""},            {"C:\\P?\\*.PAL", "C:\\P\\.PAL"},
-      {"..\\*.", "..\\."},
+      {"*.*", "."}, {"?A*B?.P*L?", "AB.PL"},          {"A.PAL", "A.PAL"},  {"", ""},
+      {"**??", ""}, {"C:\\P?\\*.PAL", "C:\\P\\.PAL"}, {"..\\*.", "..\\."},
   };
   for (const auto& k : cases) EXPECT_EQ(StripWildcards(k.text), k.stripped) << k.text;
 }
@@ -313,8 +319,8 @@ TEST_F(PathHelpers, ExpandPathWithoutADriveUsesTheDefaultDrive) {
 TEST_F(PathHelpers, ExpandPathNamesTheSameEntryDosFindsForTheText) {
   ChangeDirOrFail("C:\\PAL\\SUB");
   const char* paths[] = {
-      "..\\X.PAL", "../x.pal", "/PAL/X.PAL", "\\pal\\sub\\..\\X.PAL", "C:..\\.\\X.PAL",
-      "..\\..\\..\\PAL\\X.PAL", "/my dir", "../../MYDIR~1/.",
+      "..\\X.PAL", "../x.pal",        "/PAL/X.PAL", "\\pal\\sub\\..\\X.PAL", "C:..\\.\\X.PAL", "..\\..\\..\\PAL\\X.PAL",
+      "/my dir",   "../../MYDIR~1/.",
   };
   for (const char* path : paths) {
     std::string fromText, fromExpanded;

@@ -149,9 +149,8 @@ class QuickDirDialogTest : public ::testing::Test {
   bool messageSeen = false;
 };
 
-const std::vector<std::string> kWorkLines = {
-    "Drives", kPath + "C:\\", "  " + kPath + "WORK", "    " + kFirst + "PAL",
-    "    " + kLast + "OLD"};
+const std::vector<std::string> kWorkLines = {"Drives", kPath + "C:\\", "  " + kPath + "WORK", "    " + kFirst + "PAL",
+                                             "    " + kLast + "OLD"};
 
 TEST_F(QuickDirDialogTest, OpensOnTheCurrentDirectoryWithChdirAsTheDefault) {
   WatchedQuickDirDialog& d = Open();
@@ -202,8 +201,7 @@ TEST_F(QuickDirDialogTest, ChdirOpensASubdirectoryAndASecondChdirAcceptsIt) {
   EXPECT_EQ(Run(), cmCancel);
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->input, "C:\\WORK\\PAL");
-  EXPECT_EQ(seen->treeRows, Rows({"Drives", kPath + "C:\\", "  " + kPath + "WORK",
-                                  "    " + kClosed + "PAL"}));
+  EXPECT_EQ(seen->treeRows, Rows({"Drives", kPath + "C:\\", "  " + kPath + "WORK", "    " + kClosed + "PAL"}));
   EXPECT_EQ(seen->focused, 3);
   // Opening a directory changes nothing yet.
   EXPECT_EQ(drives.CurrentDir('C'), "WORK");
@@ -238,8 +236,7 @@ TEST_F(QuickDirDialogTest, TheDrivesLineLeadsToTheDriveListAndADriveToItsRoot) {
   Run();
   ASSERT_TRUE(seen);
   EXPECT_EQ(seen->input, "Drives");
-  EXPECT_EQ(seen->treeRows,
-            Rows({"Drives", kFirst + "A", kMiddle + "B", kMiddle + "C", kLast + "D"}));
+  EXPECT_EQ(seen->treeRows, Rows({"Drives", kFirst + "A", kMiddle + "B", kMiddle + "C", kLast + "D"}));
   EXPECT_EQ(seen->focused, 3);
 
   Key(kbUp);
@@ -343,11 +340,8 @@ struct OkCase {
 TEST_F(QuickDirDialogTest, OkChangesToTheInputLinesDirectory) {
   const OkCase cases[] = {
       {nullptr, 'C', "WORK"},  // the current directory: nothing changes
-      {"..", 'C', ""},
-      {"pal", 'C', "WORK\\PAL"},
-      {"\\work\\old\\", 'C', "WORK\\OLD"},
-      {"d:\\", 'D', ""},
-      {"d:", 'D', "GAMES"},  // a bare drive is its current directory
+      {"..", 'C', ""},        {"pal", 'C', "WORK\\PAL"}, {"\\work\\old\\", 'C', "WORK\\OLD"},
+      {"d:\\", 'D', ""},      {"d:", 'D', "GAMES"},  // a bare drive is its current directory
   };
   for (const OkCase& k : cases) {
     SCOPED_TRACE(k.typed ? k.typed : "(empty)");
@@ -435,7 +429,7 @@ TEST_F(QuickDirDialogTest, TheHistoryIsSharedByEveryDialogOfItsId) {
 
   WatchedQuickDirDialog& next = Open();
   Key(kbAltN);
-  Key(kbDown);   // the drop-down: this line's text, then the earlier one
+  Key(kbDown);  // the drop-down: this line's text, then the earlier one
   Key(kbDown);
   Key(kbEnter);  // picks D:\GAMES
   Run();
@@ -471,9 +465,8 @@ TEST_F(QuickDirDialogTest, TheDialogHasItsTenControlsInTabOrder) {
   ASSERT_EQ(views.size(), 11u);
   const struct {
     TRect bounds;
-  } expected[] = {{{3, 3, 30, 4}},   {{2, 2, 17, 3}},   {{30, 3, 33, 4}},  {{32, 6, 33, 16}},
-                  {{3, 6, 32, 16}},  {{2, 5, 17, 6}},   {{35, 6, 45, 8}},  {{35, 9, 45, 11}},
-                  {{35, 12, 45, 14}}, {{35, 15, 45, 17}}};
+  } expected[] = {{{3, 3, 30, 4}}, {{2, 2, 17, 3}},  {{30, 3, 33, 4}},  {{32, 6, 33, 16}},  {{3, 6, 32, 16}},
+                  {{2, 5, 17, 6}}, {{35, 6, 45, 8}}, {{35, 9, 45, 11}}, {{35, 12, 45, 14}}, {{35, 15, 45, 17}}};
   for (int i = 0; i < 10; ++i) EXPECT_EQ(views[i + 1]->GetBounds(), expected[i].bounds) << i;
   EXPECT_EQ(views[1], d.PathInput);
   EXPECT_EQ(views[5], d.TreeBox);

@@ -27,8 +27,8 @@ struct Step {
 };
 
 std::ostream& operator<<(std::ostream& out, const Step& s) {
-  return out << "{focus " << s.focused << ", typed " << s.typed << ", input " << s.input << ", cursor "
-             << s.cursor.x << "," << s.cursor.y << (s.listHasFocus ? "" : ", focus elsewhere") << "}";
+  return out << "{focus " << s.focused << ", typed " << s.typed << ", input " << s.input << ", cursor " << s.cursor.x
+             << "," << s.cursor.y << (s.listHasFocus ? "" : ", focus elsewhere") << "}";
 }
 
 class TypeAheadTest : public FileDialogTest {
@@ -42,8 +42,8 @@ class TypeAheadTest : public FileDialogTest {
     list->Select();
     list->FocusItem(0);
     onWait = [this] {
-      steps.push_back({list->focused, list->TypedCount, dialog->NameInput->Data(), list->cursor,
-                       dialog->current == list});
+      steps.push_back(
+          {list->focused, list->TypedCount, dialog->NameInput->Data(), list->cursor, dialog->current == list});
     };
   }
   // Runs the script; the states after each key (the first wait is before any).

@@ -2,8 +2,8 @@
 // no one else's. It runs only in a mount namespace with a devpts instance of
 // its own, so the machine's real terminals are never written to; where the
 // namespace cannot be made the test says so and skips.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sched.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>

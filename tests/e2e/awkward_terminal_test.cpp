@@ -19,13 +19,13 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::ExpectTerminalPutBack;
-using testing_support::ParsePaletteChanges;
 using testing_support::PaletteChange;
+using testing_support::ParsePaletteChanges;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::TerminalModel;
 using testing_support::TempDir;
+using testing_support::TerminalModel;
 using testing_support::XtermPalette;
 
 constexpr const char* kAltX = "\x1bx";
@@ -159,7 +159,7 @@ TEST(SmallTerminal, ShrinkingBelowTheEditorAndGrowingBackLeavesItAsItWas) {
 
 struct ModalCase {
   const char* name;
-  std::vector<std::string> keys;  // sent one after another, each once its effect shows
+  std::vector<std::string> keys;   // sent one after another, each once its effect shows
   std::vector<std::string> shows;  // what each key brings up
   std::string title;
   int width, height;
@@ -184,8 +184,8 @@ TEST_P(ResizeUnderAModalDialog, ReLaysTheScreenAndCentresTheDialogAgain) {
   const int x = (100 - c.width) / 2, y = 1 + (38 - c.height) / 2;
   const auto laidOut = [&](const TerminalModel& s) {
     const int titleAt = x + (c.width - static_cast<int>(c.title.size())) / 2 - 1;
-    return s.Row(39).find(" Alt+X Exit") == 0 && s.Row(0).find("  File  Quit") == 0 &&
-           s.Glyph(x, y) == kDialogCorner && s.ColumnOf(y, " " + c.title + " ") == titleAt;
+    return s.Row(39).find(" Alt+X Exit") == 0 && s.Row(0).find("  File  Quit") == 0 && s.Glyph(x, y) == kDialogCorner &&
+           s.ColumnOf(y, " " + c.title + " ") == titleAt;
   };
   EXPECT_TRUE(editor.WaitForScreen(laidOut)) << editor.Screen().Text();
   // The editor behind it moved to the middle too: 74 × 20 at column 13,
@@ -206,10 +206,17 @@ TEST_P(ResizeUnderAModalDialog, ReLaysTheScreenAndCentresTheDialogAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogs, ResizeUnderAModalDialog,
-    ::testing::Values(ModalCase{"AboutBox", {"\x1b" "f", "a"}, {"bout...", " Tintora "}, "Tintora", 40, 10},
-                      ModalCase{"SaveFileDialog", {"\x1bOQ"}, {" Save to File "}, "Save to File", 49, 19},
-                      ModalCase{"DirectoryDialog", {"\x1b[15~"}, {" Quick Directory Change "},
-                                "Quick Directory Change", 48, 18}),
+    ::testing::Values(
+        ModalCase{"AboutBox",
+                  {"\x1b"
+                   "f",
+                   "a"},
+                  {"bout...", " Tintora "},
+                  "Tintora",
+                  40,
+                  10},
+        ModalCase{"SaveFileDialog", {"\x1bOQ"}, {" Save to File "}, "Save to File", 49, 19},
+        ModalCase{"DirectoryDialog", {"\x1b[15~"}, {" Quick Directory Change "}, "Quick Directory Change", 48, 18}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The Linux console's own key sequences, sent by a terminal that calls
@@ -253,7 +260,8 @@ TEST(LinuxTerm, ConsoleKeySequencesReachTheEditorAndOutputStaysXterm) {
   })) << "the edit of colour 1 never reached the terminal's palette";
 
   editor.QuitAndExpectCleanEnd();
-  EXPECT_EQ(editor.Program().Output().find("\x1b]P"), std::string::npos) << "the console's palette escape went to a pty";
+  EXPECT_EQ(editor.Program().Output().find("\x1b]P"), std::string::npos)
+      << "the console's palette escape went to a pty";
 }
 
 // How the SGR colours in the output were given.
@@ -319,15 +327,15 @@ TEST_P(ColourMode, FollowsWhatTheTerminalAnnounces) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, ColourMode,
-    ::testing::Values(ColourCase{"NoColorTerm", std::nullopt, std::nullopt, false},
-                      ColourCase{"ColorTermOfAnotherKind", "yes", std::nullopt, false},
-                      ColourCase{"ColorTermTruecolor", "truecolor", std::nullopt, true},
-                      ColourCase{"ColorTerm24bit", "24bit", std::nullopt, true},
-                      ColourCase{"SettingPaletteOverTruecolor", "truecolor", "palette", false},
-                      ColourCase{"SettingTruecolorWithoutColorTerm", std::nullopt, "truecolor", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terminals, ColourMode,
+                         ::testing::Values(ColourCase{"NoColorTerm", std::nullopt, std::nullopt, false},
+                                           ColourCase{"ColorTermOfAnotherKind", "yes", std::nullopt, false},
+                                           ColourCase{"ColorTermTruecolor", "truecolor", std::nullopt, true},
+                                           ColourCase{"ColorTerm24bit", "24bit", std::nullopt, true},
+                                           ColourCase{"SettingPaletteOverTruecolor", "truecolor", "palette", false},
+                                           ColourCase{"SettingTruecolorWithoutColorTerm", std::nullopt, "truecolor",
+                                                      true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class UnknownDisplaySetting : public ::testing::TestWithParam<const char*> {};
 

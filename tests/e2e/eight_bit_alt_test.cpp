@@ -14,8 +14,8 @@ using namespace std::chrono_literals;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::TerminalModel;
 using testing_support::TempDir;
+using testing_support::TerminalModel;
 
 TEST(EightBitAlt, TheStatusLinePointsToF10AndF10LeadsOut) {
   TempDir dir;

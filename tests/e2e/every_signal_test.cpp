@@ -99,7 +99,8 @@ TEST_P(EverySignal, PutsTheTerminalBackAsADiscardAndEndsByThatSignal) {
 
   const size_t from = program.OutputSize();
   if (place == Place::AboutBox) {
-    program.SendKeys("\x1b" "f");
+    program.SendKeys("\x1b"
+                     "f");
     ASSERT_TRUE(program.WaitForOutput({"bout..."}, 3s, from)) << "no File menu";
     program.SendKeys("a");
     ASSERT_TRUE(program.WaitForOutput({" Tintora "}, 3s, from)) << "no about box";
@@ -138,7 +139,8 @@ TEST(IgnoredSignal, StaysIgnored) {
   for (int sig : options.ignoredSignals) ASSERT_TRUE(program.Signal(sig));
   // Still running and answering keys: the File menu opens.
   const size_t from = program.OutputSize();
-  program.SendKeys("\x1b" "f");
+  program.SendKeys("\x1b"
+                   "f");
   ASSERT_TRUE(program.WaitForOutput({"bout..."}, 3s, from)) << "the editor did not answer after the signals";
   program.SendKeys("\x1b\x1bx");  // Esc closes the menu, Alt+X quits
   const ProgramExit end = program.WaitForExit();

@@ -133,9 +133,9 @@ TEST(ConvertCommand, PalThroughEveryFormatAndBackIsBitExact) {
 TEST(FormatsCommand, ListsEveryFormatWithWhatItReadsAndWrites) {
   const CommandResult r = RunCommand({"--formats"});
   ASSERT_EQ(r.code, 0);
-  for (const char* line : {"\npal                yes   yes", "\nkitty              yes   yes",
-                           "\nwindows-terminal   yes   yes", "\nbase16             yes   -",
-                           "\nbase24             yes   -", "\nsh                 -     yes"})
+  for (const char* line :
+       {"\npal                yes   yes", "\nkitty              yes   yes", "\nwindows-terminal   yes   yes",
+        "\nbase16             yes   -", "\nbase24             yes   -", "\nsh                 -     yes"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   EXPECT_EQ(RunCommand({"--formats", "x"}).code, 2);
 }
@@ -158,7 +158,8 @@ TEST(ApplyCommand, SendsTheThemesOwnEightBitValuesAndAsksNothing) {
   for (int n = 0; n < 16; ++n) {
     const std::string hex = SampleHex(n);
     EXPECT_EQ(changes[static_cast<size_t>(n)].index, n);
-    EXPECT_EQ(changes[static_cast<size_t>(n)].text, "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
+    EXPECT_EQ(changes[static_cast<size_t>(n)].text,
+              "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
   }
 }
 
@@ -201,10 +202,10 @@ TEST(ExportCommand, ATerminalThatReportsNothingIsSaidSo) {
 // nothing applied and no output file made.
 struct BadFile {
   const char* name;
-  const char* file;       // in the temporary folder
-  std::string content;    // "" with special set: made another way
+  const char* file;     // in the temporary folder
+  std::string content;  // "" with special set: made another way
   enum Special { None, Fifo, Device, Missing } special = None;
-  const char* words;      // in the message
+  const char* words;  // in the message
 };
 
 void PrintTo(const BadFile& c, std::ostream* os) { *os << c.name; }
@@ -214,9 +215,12 @@ class BadFiles : public ::testing::TestWithParam<BadFile> {
   std::string Prepare(const TempDir& dir) {
     const BadFile& c = GetParam();
     const std::string path = (dir.Path() / c.file).string();
-    if (c.special == BadFile::Fifo) mkfifo(path.c_str(), 0600);
-    else if (c.special == BadFile::Device) return "/dev/zero";
-    else if (c.special == BadFile::None) dir.Write(c.file, c.content);
+    if (c.special == BadFile::Fifo)
+      mkfifo(path.c_str(), 0600);
+    else if (c.special == BadFile::Device)
+      return "/dev/zero";
+    else if (c.special == BadFile::None)
+      dir.Write(c.file, c.content);
     return path;
   }
 };
@@ -253,9 +257,12 @@ TEST_P(BadFiles, ConvertRefusesAndMakesNoOutputFile) {
 }
 
 const BadFile kBadFiles[] = {
-    {"SyntaxError", "a.toml", "[colors.normal]\nblack = \"#000\n", BadFile::None, "a.toml: alacritty: line 2: TOML syntax error"},
-    {"ColourMissing", "a.conf", "color0 #000000\ncolor1 #000000\n", BadFile::None, "kitty: colour 2 (green) is missing"},
-    {"NotAColour", "a.ini", "[colors]\nregular0=zzzzzz\n", BadFile::None, "foot: line 2: regular0: \"zzzzzz\" is not a colour"},
+    {"SyntaxError", "a.toml", "[colors.normal]\nblack = \"#000\n", BadFile::None,
+     "a.toml: alacritty: line 2: TOML syntax error"},
+    {"ColourMissing", "a.conf", "color0 #000000\ncolor1 #000000\n", BadFile::None,
+     "kitty: colour 2 (green) is missing"},
+    {"NotAColour", "a.ini", "[colors]\nregular0=zzzzzz\n", BadFile::None,
+     "foot: line 2: regular0: \"zzzzzz\" is not a colour"},
     {"NotUtf8", "a.conf", "color0 #000000\n# \xff\xfe\ncolor1 #000000\n", BadFile::None, "line 2: not UTF-8"},
     {"TooLarge", "big.conf", std::string(1100000, '#'), BadFile::None, "too large"},
     {"Fifo", "pipe.conf", "", BadFile::Fifo, "not a regular file"},

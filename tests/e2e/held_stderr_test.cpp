@@ -43,7 +43,7 @@ TEST_P(HeldStderr, WhatWentToStderrDuringTheSessionComesOutAtTheEnd) {
 
   // Written through the program's own fd 2, as if the program wrote it.
   const std::string fd2 = "/proc/" + std::to_string(program.Pid()) + "/fd/2";
-  struct stat held{};
+  struct stat held {};
   ASSERT_EQ(stat(fd2.c_str(), &held), 0) << std::strerror(errno);
   EXPECT_TRUE(S_ISREG(held.st_mode)) << "standard error is not held while the screen is taken";
   const int fd = open(fd2.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);

@@ -8,8 +8,8 @@
 #include <tuple>
 
 #include "support/program_in_pty.h"
-#include "support/terminal_put_back.h"
 #include "support/temp_dir.h"
+#include "support/terminal_put_back.h"
 #include "terminal/color_resolver.h"
 
 namespace {
@@ -43,7 +43,8 @@ constexpr const char* kDown = "\x1b[B";
 constexpr const char* kEnter = "\r";
 constexpr const char* kAltX = "\x1bx";
 constexpr const char* kAltQ = "\x1bq";
-constexpr const char* kAltF = "\x1b" "f";
+constexpr const char* kAltF = "\x1b"
+                              "f";
 
 // The editor starts on VGA colour 1 (blue), ANSI index 4.
 constexpr int kEditedAnsi = 4;
@@ -53,7 +54,9 @@ enum class Quit { AltX, Discard, Retain };
 
 const char* DisplaySetting(Display d) { return d == Display::TrueColor ? "truecolor" : "palette"; }
 void PrintTo(Display d, std::ostream* os) { *os << DisplaySetting(d); }
-void PrintTo(Quit q, std::ostream* os) { *os << (q == Quit::AltX ? "Alt+X" : q == Quit::Discard ? "discard" : "retain"); }
+void PrintTo(Quit q, std::ostream* os) {
+  *os << (q == Quit::AltX ? "Alt+X" : q == Quit::Discard ? "discard" : "retain");
+}
 
 // The colour the edit makes of what the terminal reported for ANSI 4: its
 // red raised by three 6-bit steps.
@@ -105,8 +108,8 @@ class EditorInPty {
     program_->SendKeys(std::string(kTab) + kTab + kTab);
     program_->SendKeys(std::string(kRight) + kRight + kRight);
     const term::Rgb8 edited = EditedColour(program_->Reports());
-    return program_->WaitUntil(
-               [&](const std::string& out) { return ShowsColour(out, display_, edited, program_->Reports()); }, 3s)
+    return program_
+        ->WaitUntil([&](const std::string& out) { return ShowsColour(out, display_, edited, program_->Reports()); }, 3s)
         .has_value();
   }
 
@@ -128,8 +131,7 @@ class EditorInPty {
       return;
     }
     const TerminalPalette now = program_->Palette();
-    for (int n = 0; n < 16; ++n)
-      EXPECT_EQ(now[n], program_->Reports()[n]) << "ANSI " << n;
+    for (int n = 0; n < 16; ++n) EXPECT_EQ(now[n], program_->Reports()[n]) << "ANSI " << n;
   }
 
  private:
@@ -184,8 +186,7 @@ std::string QuitCaseName(const ::testing::TestParamInfo<QuitCase>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, EditorQuits,
-                         ::testing::Combine(::testing::Values(Display::TrueColor, Display::Palette),
-                                            ::testing::Bool(),
+                         ::testing::Combine(::testing::Values(Display::TrueColor, Display::Palette), ::testing::Bool(),
                                             ::testing::Values(Quit::AltX, Quit::Discard, Quit::Retain)),
                          QuitCaseName);
 

@@ -7,8 +7,8 @@
 //
 // KELVARO_MONKEY_EVENTS sets the number of events (default 100000),
 // KELVARO_MONKEY_SEED the seed.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -40,8 +40,8 @@ using testing_support::ExpectTerminalPutBack;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
-using testing_support::TerminalModel;
 using testing_support::TempDir;
+using testing_support::TerminalModel;
 using testing_support::XtermPalette;
 using Clock = std::chrono::steady_clock;
 
@@ -139,13 +139,14 @@ class Monkey {
 
   std::string Printable() {
     constexpr std::string_view kCommon = "abcdefghijklmnopqrstuvwyzABCDEFGHIJKLMNOPQRSTUVWYZ0123456789 .*?\\:-_";
-    if (Chance(3, 4)) return std::string(1, kCommon[static_cast<size_t>(Uniform(0, static_cast<int>(kCommon.size()) - 1))]);
+    if (Chance(3, 4))
+      return std::string(1, kCommon[static_cast<size_t>(Uniform(0, static_cast<int>(kCommon.size()) - 1))]);
     return std::string(1, static_cast<char>(Uniform(0x20, 0x7E)));
   }
 
   std::string Utf8Text() {
-    static constexpr std::array<const char*, 8> kText = {"\xc3\xa9", "\xc3\xbc", "\xc3\x84", "\xe2\x82\xac", "\xe2\x94\x80",
-                                                         "\xf0\x9f\x98\x80", "\xc2\xa3", "\xce\xb1"};
+    static constexpr std::array<const char*, 8> kText = {"\xc3\xa9",     "\xc3\xbc",         "\xc3\x84", "\xe2\x82\xac",
+                                                         "\xe2\x94\x80", "\xf0\x9f\x98\x80", "\xc2\xa3", "\xce\xb1"};
     return Pick(kText);
   }
 
@@ -181,7 +182,8 @@ class Monkey {
   std::string AltKey() {
     // The editor's own Alt keys most of the time; never x (see Next).
     constexpr std::string_view kKeys = "frvgbnkodcFRV";
-    if (Chance(2, 3)) return std::string("\x1b") + kKeys[static_cast<size_t>(Uniform(0, static_cast<int>(kKeys.size()) - 1))];
+    if (Chance(2, 3))
+      return std::string("\x1b") + kKeys[static_cast<size_t>(Uniform(0, static_cast<int>(kKeys.size()) - 1))];
     return std::string("\x1b") + Printable();
   }
 
@@ -252,7 +254,8 @@ class Monkey {
       }
     }
     // A paste cannot hold its own end marker.
-    for (size_t at = inside.find("\x1b[201~"); at != std::string::npos; at = inside.find("\x1b[201~")) inside.erase(at, 6);
+    for (size_t at = inside.find("\x1b[201~"); at != std::string::npos; at = inside.find("\x1b[201~"))
+      inside.erase(at, 6);
     return "\x1b[200~" + inside + "\x1b[201~";
   }
   // Sequences the editor must skip: unknown CSI finals, DA replies, OSC
@@ -273,9 +276,9 @@ class Monkey {
     // so it is the rarest form.
     const int form = Uniform(0, 39);
     if (form == 0) return {"\x1b", kEscPause};
-    if (form < 12) return {"\x1b\x1b"};  // the first is an Esc; the second starts what follows
+    if (form < 12) return {"\x1b\x1b"};                        // the first is an Esc; the second starts what follows
     if (form < 24) return {std::string("\x1b") + Utf8Text()};  // an Esc and a typed character
-    return {"\x1b"};  // becomes Alt+ whatever comes next
+    return {"\x1b"};                                           // becomes Alt+ whatever comes next
   }
 
   // A key sequence cut in two, the halves a moment apart (shorter than the
@@ -562,8 +565,9 @@ TEST(SignalKeys, AreKeysToTheEditorNotSignals) {
   EXPECT_TRUE(run.Settle(100ms, kRepaintTimeout));
   ASSERT_FALSE(run.Ended()) << "a control key ended the editor";
   ASSERT_TRUE(run.Send({"\t\t\t\x1b[C"}));
-  EXPECT_TRUE(run.WaitForScreen(0, 80, 25, &screen, [](const TerminalModel& s) { return s.Find("Red   = 1").first >= 0; }))
-      << screen;
+  EXPECT_TRUE(run.WaitForScreen(0, 80, 25, &screen, [](const TerminalModel& s) {
+    return s.Find("Red   = 1").first >= 0;
+  })) << screen;
   ASSERT_TRUE(run.Send({"\x1bx"}));
   ExpectCleanEnd(run, "after the control keys");
 }

@@ -43,10 +43,10 @@ uint8_t ToEightBits(uint8_t sixBits) { return static_cast<uint8_t>((sixBits * 25
 
 struct ApplyCase {
   const char* name;
-  std::string argument;      // "{dir}" stands for the temporary folder
-  std::string file;          // where the palette file is, relative to it
-  std::string workingDir;    // relative to it
-  bool driveIsTheTempFolder; // else C: is the host's /
+  std::string argument;       // "{dir}" stands for the temporary folder
+  std::string file;           // where the palette file is, relative to it
+  std::string workingDir;     // relative to it
+  bool driveIsTheTempFolder;  // else C: is the host's /
 };
 
 void PrintTo(const ApplyCase& c, std::ostream* os) { *os << c.name; }

@@ -28,8 +28,14 @@ struct Hostile {
 const Hostile kHostile[] = {
     {"OscWithBel", "x\x1b]4;1;rgb:ff/00/00\x07y", "x\\e]4;1;rgb:ff/00/00\\x07y"},
     {"Csi", "a\x1b[2Jb", "a\\e[2Jb"},
-    {"RawC1Csi", "c\x9b" "31md", "c\\x9b31md"},
-    {"EncodedC1Csi", "e\xc2\x9b" "31mf", "e\\xc2\\x9b31mf"},
+    {"RawC1Csi",
+     "c\x9b"
+     "31md",
+     "c\\x9b31md"},
+    {"EncodedC1Csi",
+     "e\xc2\x9b"
+     "31mf",
+     "e\\xc2\\x9b31mf"},
     {"Newline", "two\nlines", "two\\nlines"},
     {"InvalidUtf8", "bad\xff\xc3(", "bad\\xff\\xc3("},
 };
@@ -101,8 +107,8 @@ TEST_P(OutsideText, InTheDisplaySettingIsShownEscaped) {
   const ProgramExit end = program.WaitForExit();
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.code, 2);
-  ExpectOneVisibleLine(program.Stderr(), "KELVARO_DISPLAY must be truecolor or palette, not '" +
-                                             GetParam().shown + "'");
+  ExpectOneVisibleLine(program.Stderr(),
+                       "KELVARO_DISPLAY must be truecolor or palette, not '" + GetParam().shown + "'");
   EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty());
 }
 

@@ -6,13 +6,13 @@
 #include <signal.h>
 #include <termios.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
 #include "support/program_in_pty.h"
 #include "support/temp_dir.h"
@@ -303,8 +303,7 @@ TEST_P(StartupColours, UrxvtAnswersAreReadAndItsColoursPutBackBySettingThem) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, StartupColours, ::testing::Values(Display::TrueColor, Display::Palette),
-                         DisplayName);
+INSTANTIATE_TEST_SUITE_P(Modes, StartupColours, ::testing::Values(Display::TrueColor, Display::Palette), DisplayName);
 
 // --- modes put back as the terminal had them ---
 

@@ -41,14 +41,12 @@ constexpr int kTreeTextX = 20, kTreeRight = 48, kTreeY = 9, kTreeBottom = 19;
 struct Rgb6 {
   int r, g, b;
 };
-constexpr Rgb6 kStandard[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
-                                {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
-                                {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+constexpr Rgb6 kStandard[16] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+                                {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
                                 {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-const char* const kNames[16] = {"Black",     "Blue",          "Green",       "Cyan",
-                                "Red",       "Magenta",       "Brown",       "Light Gray",
-                                "Dark Gray", "Light Blue",    "Light Green", "Light Cyan",
-                                "Light Red", "Light Magenta", "Yellow",      "White"};
+const char* const kNames[16] = {"Black",     "Blue",          "Green",     "Cyan",       "Red",         "Magenta",
+                                "Brown",     "Light Gray",    "Dark Gray", "Light Blue", "Light Green", "Light Cyan",
+                                "Light Red", "Light Magenta", "Yellow",    "White"};
 
 // A 24-bit colour as the capture writes it, from six-bit intensities.
 std::string Rgb(int r, int g, int b) {
@@ -79,8 +77,7 @@ std::string Line(const std::vector<std::string>& lines, int y) {
   return y < static_cast<int>(lines.size()) ? lines[y] : std::string();
 }
 // The rows [top, bottom) of columns [left, right), each trimmed at the right.
-std::vector<std::string> Region(const std::vector<std::string>& lines, int left, int top, int right,
-                                int bottom) {
+std::vector<std::string> Region(const std::vector<std::string>& lines, int left, int top, int right, int bottom) {
   std::vector<std::string> rows;
   for (int y = top; y < bottom; ++y) rows.push_back(TrimRight(Columns(Line(lines, y), left, right)));
   return rows;
@@ -139,8 +136,7 @@ ColourScreen ParseColours(const std::string& capture) {
               target = "#" + std::to_string(p[k + 2]);
               k += 2;
             } else if (p[k + 1] == 2 && k + 4 < p.size()) {
-              target =
-                  std::to_string(p[k + 2]) + "," + std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]);
+              target = std::to_string(p[k + 2]) + "," + std::to_string(p[k + 3]) + "," + std::to_string(p[k + 4]);
               k += 4;
             }
           }
@@ -155,16 +151,14 @@ ColourScreen ParseColours(const std::string& capture) {
       continue;
     }
     size_t length = 1;
-    while (i + length < capture.size() && (static_cast<unsigned char>(capture[i + length]) & 0xC0) == 0x80)
-      ++length;
+    while (i + length < capture.size() && (static_cast<unsigned char>(capture[i + length]) & 0xC0) == 0x80) ++length;
     screen.back().push_back(Cell{capture.substr(i, length), fg, bg});
     i += length;
   }
   return screen;
 }
 Cell At(const ColourScreen& screen, int x, int y) {
-  if (y < 0 || y >= static_cast<int>(screen.size()) || x < 0 || x >= static_cast<int>(screen[y].size()))
-    return Cell{};
+  if (y < 0 || y >= static_cast<int>(screen.size()) || x < 0 || x >= static_cast<int>(screen[y].size())) return Cell{};
   return screen[y][x];
 }
 
@@ -194,8 +188,7 @@ struct Options {
 class TmuxFeaturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!testing_support::HaveTmux())
-      GTEST_SKIP() << "tmux is not installed: the feature walk in tmux is skipped";
+    if (!testing_support::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the feature walk in tmux is skipped";
   }
 
   // The editor on C: (and D:), and after it a shell that asks tmux for the
@@ -374,7 +367,7 @@ TEST_F(TmuxFeaturesTest, AClickOnAnArrowOrThePageAreaMovesABarByOne) {
   const Step steps[] = {
       {kRightArrowX, kRedRow, "Red   = 1 "},  // the first click focuses the bar and acts
       {kRightArrowX, kRedRow, "Red   = 2 "},  {kLeftArrowX, kRedRow, "Red   = 1 "},
-      {kTrackX + 40, kRedRow, "Red   = 2 "},  // page area right of the indicator
+      {kTrackX + 40, kRedRow, "Red   = 2 "},                                     // page area right of the indicator
       {kTrackX + 60, kRedRow, "Red   = 3 "},  {kTrackX, kRedRow, "Red   = 2 "},  // left of it
       {kTrackX + 10, kBlueRow, "Blue = 41 "}, {kRightArrowX, kGreenRow, "Green  = 1 "},
   };
@@ -403,8 +396,7 @@ TEST_F(TmuxFeaturesTest, DraggingTheIndicatorSetsTheValueAtTheRelease) {
   Drag(kTrackX + 25, kRedRow);
   Drag(kTrackX + 40, kRedRow);
   // Held: only the drawn indicator moves; value, label and colour stay.
-  ASSERT_TRUE(Eventually([&] { return Glyph(Lines(), kTrackX + 40, kRedRow) == "\xe2\x96\xa0"; }))
-      << Screen();
+  ASSERT_TRUE(Eventually([&] { return Glyph(Lines(), kTrackX + 40, kRedRow) == "\xe2\x96\xa0"; })) << Screen();
   auto lines = Lines();
   EXPECT_EQ(LabelValue(lines, kRedRow - 1, "Red   = "), 10) << Screen();
   EXPECT_EQ(At(Colours(), kSampleX, kSampleY).fg, before);
@@ -416,8 +408,7 @@ TEST_F(TmuxFeaturesTest, DraggingTheIndicatorSetsTheValueAtTheRelease) {
   // Released two rows away from the bar: the value stays.
   Press(kTrackX + 40, kRedRow);
   Drag(kTrackX + 20, kRedRow);
-  ASSERT_TRUE(Eventually([&] { return Glyph(Lines(), kTrackX + 20, kRedRow) == "\xe2\x96\xa0"; }))
-      << Screen();
+  ASSERT_TRUE(Eventually([&] { return Glyph(Lines(), kTrackX + 20, kRedRow) == "\xe2\x96\xa0"; })) << Screen();
   Drag(kTrackX + 20, kRedRow + 2);
   Release(kTrackX + 20, kRedRow + 2);
   Keys("Right");  // handled once the drag has ended
@@ -568,8 +559,7 @@ TEST_F(TmuxFeaturesTest, AnEditedColourChangesEveryCellOfThatColourOnTheTerminal
   const auto start = Colours();
   EXPECT_EQ(colourOne(start), std::vector<std::string>(6, Rgb(kStandard[1])));
   const auto othersBefore = others(start);
-  EXPECT_EQ(othersBefore,
-            (std::vector<std::string>{Rgb(kStandard[2]), Rgb(kStandard[13]), Rgb(kStandard[7])}));
+  EXPECT_EQ(othersBefore, (std::vector<std::string>{Rgb(kStandard[2]), Rgb(kStandard[13]), Rgb(kStandard[7])}));
 
   struct Step {
     const char* keys;
@@ -624,9 +614,7 @@ TEST_F(TmuxFeaturesTest, TheSaveDialogSavesATypedNameAndRemembersIt) {
   // The next dialog's history (Down on the name input) offers the name. Its
   // window opens below the input, its frame on the dialog's row 2.
   const auto historyShown = [&] { return Line(Lines(), 5).find("\xe2\x95\x94") != std::string::npos; };
-  const auto historyOffers = [&] {
-    return historyShown() && Holds(Region(Lines(), 16, 6, 46, 12), " MYPAL");
-  };
+  const auto historyOffers = [&] { return historyShown() && Holds(Region(Lines(), 16, 6, 46, 12), " MYPAL"); };
   Keys("F2");
   ASSERT_TRUE(WaitFor("MYPAL.PAL")) << Screen();
   Keys("Down");
@@ -688,13 +676,11 @@ TEST_F(TmuxFeaturesTest, TheFileDialogFollowsPatternsFoldersAndDrives) {
     }
     Keys("Enter");
     const std::string info = std::string(" ") + step.info + " ";
-    ASSERT_TRUE(Eventually([&] { return Line(Lines(), kFileInfoRow).find(info) != std::string::npos; }))
-        << Screen();
+    ASSERT_TRUE(Eventually([&] { return Line(Lines(), kFileInfoRow).find(info) != std::string::npos; })) << Screen();
     const auto lines = Lines();
     const auto list = Region(lines, kFileListX, kFileListY, kFileListRight, kFileListBottom);
     for (const char* name : step.listed) EXPECT_TRUE(Holds(list, name)) << name << " missing\n" << Screen();
-    for (const char* name : step.notListed)
-      EXPECT_FALSE(Holds(list, name)) << name << " listed\n" << Screen();
+    for (const char* name : step.notListed) EXPECT_FALSE(Holds(list, name)) << name << " listed\n" << Screen();
     // The list took the focus, and the name input follows it: its first entry.
     const std::string first = TrimRight(Columns(list[0], 1, 15));
     EXPECT_NE(Line(lines, 6).find(" " + first), std::string::npos) << Screen();
@@ -704,9 +690,8 @@ TEST_F(TmuxFeaturesTest, TheFileDialogFollowsPatternsFoldersAndDrives) {
   ASSERT_TRUE(WaitGone("Save to File")) << Screen();
   // The dialog never changed the current directory.
   Keys("F2");
-  ASSERT_TRUE(Eventually([&] {
-    return Line(Lines(), kFileInfoRow).find(" C:\\*.PAL ") != std::string::npos;
-  })) << Screen();
+  ASSERT_TRUE(Eventually([&] { return Line(Lines(), kFileInfoRow).find(" C:\\*.PAL ") != std::string::npos; }))
+      << Screen();
   Keys("Escape");
   ASSERT_TRUE(WaitGone("Save to File")) << Screen();
   QuitCleanly();
@@ -715,8 +700,7 @@ TEST_F(TmuxFeaturesTest, TheFileDialogFollowsPatternsFoldersAndDrives) {
 TEST_F(TmuxFeaturesTest, TheFileDialogRefusesBadNamesWithItsBoxes) {
   c_.Write("ONE.PAL", std::string(48, '\0'));
   const auto countFiles = [&] {
-    return std::distance(std::filesystem::directory_iterator(c_.Path()),
-                         std::filesystem::directory_iterator{});
+    return std::distance(std::filesystem::directory_iterator(c_.Path()), std::filesystem::directory_iterator{});
   };
   const auto filesBefore = countFiles();
   ASSERT_TRUE(Start()) << Screen();
@@ -789,9 +773,7 @@ TEST_F(TmuxFeaturesTest, LoadAppliesAFileAndRefusesAShortOne) {
 
 class TmuxDirectoryDialogTest : public TmuxFeaturesTest {
  protected:
-  std::vector<std::string> Tree() const {
-    return Region(Lines(), kTreeTextX, kTreeY, kTreeRight, kTreeBottom);
-  }
+  std::vector<std::string> Tree() const { return Region(Lines(), kTreeTextX, kTreeY, kTreeRight, kTreeBottom); }
   std::string PathInput() const { return TrimRight(Columns(Line(Lines(), 6), 20, 45)); }
   // The tree shows exactly these lines, nothing below them.
   bool WaitForTree(const std::vector<std::string>& want) const {
@@ -812,8 +794,7 @@ class TmuxDirectoryDialogTest : public TmuxFeaturesTest {
   int TreeRow(const std::string& name) const {
     const auto tree = Tree();
     for (size_t i = 0; i < tree.size(); ++i)
-      if (tree[i].size() >= name.size() &&
-          tree[i].compare(tree[i].size() - name.size(), name.size(), name) == 0)
+      if (tree[i].size() >= name.size() && tree[i].compare(tree[i].size() - name.size(), name.size(), name) == 0)
         return static_cast<int>(i);
     return -1;
   }
@@ -822,8 +803,8 @@ class TmuxDirectoryDialogTest : public TmuxFeaturesTest {
   }
   bool CurrentFolderIs(const std::string& pattern) const {
     Keys("F2");
-    const bool ok = Eventually(
-        [&] { return Line(Lines(), kFileInfoRow).find(" " + pattern + " ") != std::string::npos; });
+    const bool ok =
+        Eventually([&] { return Line(Lines(), kFileInfoRow).find(" " + pattern + " ") != std::string::npos; });
     Keys("Escape");
     return WaitGone("Save to File") && ok;
   }
@@ -840,9 +821,8 @@ TEST_F(TmuxDirectoryDialogTest, TheTreeShowsTheFoldersAndChdirOpensThem) {
   auto tree = Tree();
   ASSERT_GE(tree.size(), 6u);
   EXPECT_EQ(tree[0], "Drives");
-  EXPECT_EQ(tree[1],
-            "\xe2\x94\x94\xe2\x94\x80\xe2\x94\xac"
-            "C:\\");
+  EXPECT_EQ(tree[1], "\xe2\x94\x94\xe2\x94\x80\xe2\x94\xac"
+                     "C:\\");
   const std::string first = "  \xe2\x94\x94\xe2\x94\xac\xe2\x94\x80", middle = "   \xe2\x94\x9c\xe2\x94\x80",
                     last = "   \xe2\x94\x94\xe2\x94\x80";
   std::set<std::string> names;
@@ -939,11 +919,9 @@ TEST_F(TmuxDirectoryDialogTest, TheDriveListLeadsToAnotherDriveAndRevertComesBac
   Keys("Enter");
   ASSERT_TRUE(WaitGone("Quick Directory Change")) << Screen();
   Keys("F2");
-  ASSERT_TRUE(Eventually([&] {
-    return Line(Lines(), kFileInfoRow).find(" D:\\*.PAL ") != std::string::npos;
-  })) << Screen();
-  EXPECT_TRUE(Holds(Region(Lines(), kFileListX, kFileListY, kFileListRight, kFileListBottom), "OND.PAL"))
+  ASSERT_TRUE(Eventually([&] { return Line(Lines(), kFileInfoRow).find(" D:\\*.PAL ") != std::string::npos; }))
       << Screen();
+  EXPECT_TRUE(Holds(Region(Lines(), kFileListX, kFileListY, kFileListRight, kFileListBottom), "OND.PAL")) << Screen();
   Keys("Escape");
   ASSERT_TRUE(WaitGone("Save to File")) << Screen();
   QuitCleanly();
@@ -970,10 +948,9 @@ TEST_F(TmuxDirectoryDialogTest, AMissingPathIsRefusedAndQuitChangesNothing) {
     const char* name;
     std::function<void()> leave;
   };
-  const Way ways[] = {
-      {"Alt+Q", byKey("M-q")},
-      {"Esc", byKey("Escape")},
-      {"the Quit button", [this] { ASSERT_TRUE(T().ClickOn("Quit   \xe2\x96\x84")) << Screen(); }}};
+  const Way ways[] = {{"Alt+Q", byKey("M-q")},
+                      {"Esc", byKey("Escape")},
+                      {"the Quit button", [this] { ASSERT_TRUE(T().ClickOn("Quit   \xe2\x96\x84")) << Screen(); }}};
   for (const Way& way : ways) {
     SCOPED_TRACE(way.name);
     if (Screen().find("Quick Directory Change") == std::string::npos) {
@@ -1091,10 +1068,9 @@ TEST_P(TmuxQuitTest, LeavesTheTerminalPaletteAsChosen) {
 // back: the pane had no palette entries of its own, so tmux answers nothing.
 INSTANTIATE_TEST_SUITE_P(
     Ways, TmuxQuitTest,
-    ::testing::Values(
-        QuitWay{"RetainByMenuKeys", {"M-q", "Down", "Enter"}, "ffff/5555/aaaa 0000/0000/0000"},
-        QuitWay{"RetainByMouse", {"click:Quit", "click:Retain changes"}, "ffff/5555/aaaa 0000/0000/0000"},
-        QuitWay{"DiscardByMenuKeys", {"M-q", "Enter"}, " "}, QuitWay{"AltX", {"M-x"}, " "}),
+    ::testing::Values(QuitWay{"RetainByMenuKeys", {"M-q", "Down", "Enter"}, "ffff/5555/aaaa 0000/0000/0000"},
+                      QuitWay{"RetainByMouse", {"click:Quit", "click:Retain changes"}, "ffff/5555/aaaa 0000/0000/0000"},
+                      QuitWay{"DiscardByMenuKeys", {"M-q", "Enter"}, " "}, QuitWay{"AltX", {"M-x"}, " "}),
     [](const ::testing::TestParamInfo<QuitWay>& info) { return info.param.name; });
 
 }  // namespace

@@ -29,8 +29,8 @@ class TmuxSmokeTest : public ::testing::Test {
     if (!testing_support::HaveTmux()) GTEST_SKIP() << "tmux is not installed: the tmux smoke test is skipped";
   }
   std::string Command() const {
-    return "cd " + TmuxSession::Quote(dir_.Str()) + " && KELVARO_DRIVES=C=" + dir_.Str() + " " +
-           KELVARO_BINARY + "; echo EXIT=$?; exec sh";
+    return "cd " + TmuxSession::Quote(dir_.Str()) + " && KELVARO_DRIVES=C=" + dir_.Str() + " " + KELVARO_BINARY +
+           "; echo EXIT=$?; exec sh";
   }
   TempDir dir_;
 };
@@ -43,8 +43,7 @@ TEST_F(TmuxSmokeTest, TheEditorShowsAnswersKeysAndMouseAndQuits) {
   EXPECT_EQ(lines[0].substr(0, 12), "  File  Quit");
   EXPECT_EQ(lines[24].substr(0, 11), " Alt+X Exit");
   EXPECT_NE(lines[3].find("Choose Color"), std::string::npos);
-  EXPECT_NE(lines[20].find("0123456789012345678901234567890123456789012345678901234567890123"),
-            std::string::npos);
+  EXPECT_NE(lines[20].find("0123456789012345678901234567890123456789012345678901234567890123"), std::string::npos);
 
   tmux.Keys("Tab Tab Tab Right");
   EXPECT_TRUE(tmux.WaitFor("Red   = 1")) << tmux.Capture();

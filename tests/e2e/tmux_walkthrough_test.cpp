@@ -28,14 +28,11 @@ class TmuxWalkthroughTest : public ::testing::Test {
   // The editor, and after it a shell in the same pane to ask tmux for the
   // pane's palette entry of VGA colour 1 (ANSI 4).
   std::string Command() const {
-    return "cd " + TmuxSession::Quote(dir_.Str()) + " && KELVARO_DRIVES=C=" + dir_.Str() + " " +
-           KELVARO_BINARY +
+    return "cd " + TmuxSession::Quote(dir_.Str()) + " && KELVARO_DRIVES=C=" + dir_.Str() + " " + KELVARO_BINARY +
            "; echo EXIT=$?; printf '\\033]4;4;?\\007'; read -t 1 -rsd $'\\a' a; "
            "echo \"ANSWER=${a#*rgb:}\"; exec sleep 30";
   }
-  static std::string Shell(const std::string& command) {
-    return "bash -c " + TmuxSession::Quote(command);
-  }
+  static std::string Shell(const std::string& command) { return "bash -c " + TmuxSession::Quote(command); }
   TempDir dir_;
 };
 
@@ -98,7 +95,8 @@ TEST_F(TmuxWalkthroughTest, WithTheMouseOnlyAndDiscard) {
 
   ASSERT_TRUE(tmux.ClickOn("F3 Load Pal"));
   ASSERT_TRUE(tmux.WaitFor("Load From File")) << tmux.Capture();
-  ASSERT_TRUE(tmux.ClickOn("MYPAL.PAL     \xe2\x94\x82", 0, true)) << tmux.Capture();  // a double click in the list opens it
+  ASSERT_TRUE(tmux.ClickOn("MYPAL.PAL     \xe2\x94\x82", 0, true))
+      << tmux.Capture();  // a double click in the list opens it
   ASSERT_TRUE(tmux.WaitGone("Load From File")) << tmux.Capture();
   ASSERT_TRUE(tmux.WaitFor("Red   = 9")) << tmux.Capture();
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -144,12 +144,11 @@ class XtermPalette : public ::testing::TestWithParam<Case> {
            "  done\n"
            "  stty sane\n"
            "}\n"
-           "probe " + q("before.txt") + "\n" +
-           "cd " + XtermOnXvfb::Quote(dir_.Str()) + " && env -u COLORTERM -u KELVARO_DISPLAY " + colorterm +
-           XtermOnXvfb::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " + XtermOnXvfb::Quote(KELVARO_BINARY) +
-           " 2>" + q("stderr.txt") + "\n" +
-           "echo $? > " + q("exit.txt") + "\n" +
-           "probe " + q("after.txt") + "\n";
+           "probe " +
+           q("before.txt") + "\n" + "cd " + XtermOnXvfb::Quote(dir_.Str()) +
+           " && env -u COLORTERM -u KELVARO_DISPLAY " + colorterm +
+           XtermOnXvfb::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " + XtermOnXvfb::Quote(KELVARO_BINARY) + " 2>" +
+           q("stderr.txt") + "\n" + "echo $? > " + q("exit.txt") + "\n" + "probe " + q("after.txt") + "\n";
   }
 
   TempDir dir_;
@@ -174,7 +173,8 @@ TEST_P(XtermPalette, HoldsWhatTheQuitChoiceLeaves) {
   std::string error;
   ASSERT_TRUE(xterm.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
   const Rgb8 edited = Edited(*start);
-  ASSERT_TRUE(xterm.WaitUntil([&, display = display](const std::string& out) { return SentColour(out, display, edited); }, 5s))
+  ASSERT_TRUE(
+      xterm.WaitUntil([&, display = display](const std::string& out) { return SentColour(out, display, edited); }, 5s))
       << "the edit never reached the xterm";
 
   if (quit == Quit::AltX) {

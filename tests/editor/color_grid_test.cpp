@@ -73,10 +73,9 @@ TEST_F(ColorGridTest, ArrowsWrapAsTheTableSays) {
     uint8_t from;
     uint16_t key;
     uint8_t to;
-  } cases[] = {{13, kbDown, 2}, {2, kbUp, 13},  {0, kbUp, 15},    {15, kbDown, 0},
-               {0, kbLeft, 15}, {15, kbRight, 0}, {3, kbRight, 4}, {5, kbUp, 1},
-               {6, kbDown, 10}, {12, kbDown, 1}, {1, kbUp, 12},   {8, kbLeft, 7},
-               {4, kbCtrlE, 0}, {4, kbCtrlX, 8}, {4, kbCtrlS, 3},  {4, kbCtrlD, 5}};
+  } cases[] = {{13, kbDown, 2}, {2, kbUp, 13},   {0, kbUp, 15},   {15, kbDown, 0}, {0, kbLeft, 15}, {15, kbRight, 0},
+               {3, kbRight, 4}, {5, kbUp, 1},    {6, kbDown, 10}, {12, kbDown, 1}, {1, kbUp, 12},   {8, kbLeft, 7},
+               {4, kbCtrlE, 0}, {4, kbCtrlX, 8}, {4, kbCtrlS, 3}, {4, kbCtrlD, 5}};
   for (const auto& c : cases) {
     Select(c.from);
     Key(c.key);

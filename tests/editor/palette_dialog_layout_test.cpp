@@ -23,7 +23,7 @@ TEST_F(LayoutTest, TabWalksTheControlsInOrderAndShiftTabBack) {
   const auto& subs = dialog->Subviews();
   TView* restoreRgb = subs[5];
   TView* restorePal = subs[6];
-  const std::vector<TView*> order = {dialog->ColorGrid, restoreRgb,       restorePal,        dialog->RedBar,
+  const std::vector<TView*> order = {dialog->ColorGrid, restoreRgb,      restorePal,       dialog->RedBar,
                                      dialog->GreenBar,  dialog->BlueBar, dialog->ColorGrid};
   ASSERT_EQ(Focused(), dialog->ColorGrid);
   for (std::size_t i = 1; i < order.size(); ++i) {
@@ -50,8 +50,7 @@ TEST_F(LayoutTest, IndicatorsStandAboveTheirValuesOnTheRuler) {
   EXPECT_EQ(terminal.Char(Screen(68, 16).x, Screen(68, 16).y), 0xFE);
   EXPECT_EQ(DialogText(68, 17, 1), " ");
   EXPECT_EQ(DialogText(68, 18, 1), "3");
-  EXPECT_EQ(DialogText(5, 17, 64),
-            "0         1         2         3         4         5         6   ");
+  EXPECT_EQ(DialogText(5, 17, 64), "0         1         2         3         4         5         6   ");
 }
 
 TEST_F(LayoutTest, LabelTextsAtConstructionAndAfterAnUpdate) {

@@ -82,16 +82,16 @@ TEST(Kitty, ColourLinesWithCommentsAndOtherSettings) {
 }
 
 TEST(WindowsTerminal, PurpleIsAnsiFiveAndSchemesAreChosenByName) {
-  const char* keys[16] = {"black", "red", "green", "yellow", "blue", "purple", "cyan", "white", "brightBlack",
-                          "brightRed", "brightGreen", "brightYellow", "brightBlue", "brightPurple", "brightCyan",
-                          "brightWhite"};
+  const char* keys[16] = {"black",      "red",          "green",       "yellow",     "blue",        "purple",
+                          "cyan",       "white",        "brightBlack", "brightRed",  "brightGreen", "brightYellow",
+                          "brightBlue", "brightPurple", "brightCyan",  "brightWhite"};
   auto scheme = [&](const char* name, unsigned base) {
     std::string s = std::string("{ \"name\": \"") + name + "\"";
     for (unsigned n = 0; n < 16; ++n) s += ", \"" + std::string(keys[n]) + "\": \"" + Hash6(base + n, n, 0) + "\"";
     return s + " }";
   };
-  const std::string settings = "// settings\n{ \"profiles\": {}, \"schemes\": [" + scheme("One", 0) + ", " +
-                               scheme("Two", 100) + "] }";
+  const std::string settings =
+      "// settings\n{ \"profiles\": {}, \"schemes\": [" + scheme("One", 0) + ", " + scheme("Two", 100) + "] }";
   EXPECT_EQ(At8(ReadAs("windows-terminal", settings), 5), (Hex{5, 5, 0}));
   formats::ReadOptions two;
   two.scheme = "Two";
@@ -161,7 +161,8 @@ TEST(Alacritty, TheOlderYamlAndTheZeroXForm) {
 
 TEST(Foot, ColorsDarkAndInlineComments) {
   std::string content = "[main]\nfont=monospace\n[colors-dark]\n";
-  for (unsigned n = 0; n < 8; ++n) content += "regular" + std::to_string(n) + "=" + Hash6(n, 0, 0).substr(1) + "  # c\n";
+  for (unsigned n = 0; n < 8; ++n)
+    content += "regular" + std::to_string(n) + "=" + Hash6(n, 0, 0).substr(1) + "  # c\n";
   for (unsigned n = 0; n < 8; ++n) content += "bright" + std::to_string(n) + "=" + Hash6(0, n, 0).substr(1) + "\n";
   const ThemePalette p = ReadAs("foot", content);
   EXPECT_EQ(At8(p, 7), (Hex{7, 0, 0}));

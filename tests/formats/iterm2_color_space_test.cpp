@@ -33,7 +33,9 @@ Rgb ReadFirst(const std::string& content) {
   return palette[0];
 }
 
-double Encode(double linear) { return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055; }
+double Encode(double linear) {
+  return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
 
 TEST(Iterm2ColorSpaces, SrgbIsTakenAsItIs) {
   const Rgb c = ReadFirst(Plist("<key>Color Space</key><string>sRGB</string>\n", 0.5, 0.25, 0.125));
@@ -58,7 +60,8 @@ TEST(Iterm2ColorSpaces, AnUnknownColourSpaceIsRefused) {
   formats::ThemePalette palette{};
   formats::ReadError error;
   EXPECT_FALSE(formats::ReadPalette(*formats::FindFormat("iterm2"),
-                                    Plist("<key>Color Space</key><string>CMYK</string>\n", 0, 0, 0), {}, palette, error));
+                                    Plist("<key>Color Space</key><string>CMYK</string>\n", 0, 0, 0), {}, palette,
+                                    error));
   EXPECT_NE(error.what.find("\"CMYK\" is not sRGB, Calibrated or P3"), std::string::npos) << error.what;
 }
 

@@ -28,7 +28,9 @@ const formats::XColorNames& SystemColorNames() {
 
 formats::ReadOptions WithRgbTxt() {
   formats::ReadOptions options;
-  options.lookUpColorName = [](std::string_view name, formats::Rgb& rgb) { return SystemColorNames().LookUp(name, rgb); };
+  options.lookUpColorName = [](std::string_view name, formats::Rgb& rgb) {
+    return SystemColorNames().LookUp(name, rgb);
+  };
   return options;
 }
 
@@ -47,7 +49,9 @@ formats::ThemePalette Import(const fs::path& path, std::string_view expected) {
   return palette;
 }
 
-std::string HexOf(const formats::ThemePalette& palette, int n) { return formats::HexDigits(palette[static_cast<std::size_t>(n)]); }
+std::string HexOf(const formats::ThemePalette& palette, int n) {
+  return formats::HexDigits(palette[static_cast<std::size_t>(n)]);
+}
 
 int ImportEvery(const fs::path& folder, std::string_view format, std::string_view extension) {
   int count = 0;
@@ -86,11 +90,11 @@ TEST(RealThemeFiles, XtermsColourResourcesWithTheirXNames) {
   if (!fs::exists(file)) GTEST_SKIP() << file << " is missing: install xterm";
   if (SystemColorNames().Size() == 0) GTEST_SKIP() << "no /usr/share/X11/rgb.txt: install x11-common";
   const formats::ThemePalette xterm = Import(file, "xresources");
-  EXPECT_EQ(HexOf(xterm, 0), "000000");  // black
-  EXPECT_EQ(HexOf(xterm, 1), "cd0000");  // red3
-  EXPECT_EQ(HexOf(xterm, 4), "0000ee");  // blue2
-  EXPECT_EQ(HexOf(xterm, 7), "e5e5e5");  // gray90
-  EXPECT_EQ(HexOf(xterm, 8), "7f7f7f");  // gray50
+  EXPECT_EQ(HexOf(xterm, 0), "000000");   // black
+  EXPECT_EQ(HexOf(xterm, 1), "cd0000");   // red3
+  EXPECT_EQ(HexOf(xterm, 4), "0000ee");   // blue2
+  EXPECT_EQ(HexOf(xterm, 7), "e5e5e5");   // gray90
+  EXPECT_EQ(HexOf(xterm, 8), "7f7f7f");   // gray50
   EXPECT_EQ(HexOf(xterm, 12), "5c5cff");  // rgb:5c/5c/ff
   EXPECT_EQ(HexOf(xterm, 15), "ffffff");  // white
 }

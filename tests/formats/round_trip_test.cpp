@@ -39,7 +39,8 @@ TEST_P(RoundTrip, SixBitPalettesComeBackBitForBitThroughPal) {
     ASSERT_TRUE(formats::ReadPalette(*pal, pal->write(original), {}, fromPal, error)) << error.what;
     const std::string written = format->write(fromPal);
     ASSERT_TRUE(formats::ReadPalette(*format, written, {}, back, error))
-        << "line " << error.line << ": " << error.what << "\n" << written;
+        << "line " << error.line << ": " << error.what << "\n"
+        << written;
     ASSERT_TRUE(formats::ReadPalette(*pal, pal->write(back), {}, again, error)) << error.what;
     ASSERT_TRUE(SameAtBits(original, again, 6));
     EXPECT_EQ(pal->write(again), pal->write(original));
@@ -56,7 +57,8 @@ TEST_P(RoundTrip, EightBitPalettesKeepEveryValue) {
     ReadError error;
     const std::string written = format->write(original);
     ASSERT_TRUE(formats::ReadPalette(*format, written, {}, back, error))
-        << "line " << error.line << ": " << error.what << "\n" << written;
+        << "line " << error.line << ": " << error.what << "\n"
+        << written;
     ASSERT_TRUE(SameAtBits(original, back, 8));
   }
 }
@@ -79,8 +81,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWritableFormat, RoundTrip, ::testing::ValuesIn(Rea
                          });
 
 TEST(ChannelWidths, EightToSixAndSixToEightAreTheEditorsFormulas) {
-  for (unsigned v = 0; v < 256; ++v)
-    EXPECT_EQ(formats::ToBits(v / 255.0, 6), (v * 63 + 127) / 255) << v;
+  for (unsigned v = 0; v < 256; ++v) EXPECT_EQ(formats::ToBits(v / 255.0, 6), (v * 63 + 127) / 255) << v;
   for (unsigned v = 0; v < 64; ++v) {
     const formats::Rgb rgb = formats::FromSixBit(static_cast<uint8_t>(v), 0, 0);
     EXPECT_EQ(formats::ToEight(rgb.red), (v * 255 + 31) / 63) << v;

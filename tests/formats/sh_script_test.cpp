@@ -30,7 +30,8 @@ std::string Expected(const formats::ThemePalette& palette, term::PaletteProtocol
   std::string out;
   for (int n = 0; n < 16; ++n) {
     const formats::Rgb& c = palette[static_cast<size_t>(n)];
-    std::string set = term::EncodePaletteSet(protocol, n, {formats::ToEight(c.red), formats::ToEight(c.green), formats::ToEight(c.blue)});
+    std::string set = term::EncodePaletteSet(
+        protocol, n, {formats::ToEight(c.red), formats::ToEight(c.green), formats::ToEight(c.blue)});
     if (tmux) {
       std::string doubled;
       for (char ch : set) doubled += ch == '\x1b' ? std::string("\x1b\x1b") : std::string(1, ch);
@@ -47,7 +48,8 @@ TEST(ShScript, PrintsTheSequencesForEachKindOfTerminal) {
   testing_support::TempDir dir;
   const std::string path = dir.Write("colours.sh", formats::FindFormat("sh")->write(palette)).string();
   EXPECT_EQ(RunScript(path, "TERM=xterm-256color"), Expected(palette, term::PaletteProtocol::Osc4, false));
-  EXPECT_EQ(RunScript(path, "TERM=screen TMUX=/tmp/tmux-0/default,1,0"), Expected(palette, term::PaletteProtocol::Osc4, true));
+  EXPECT_EQ(RunScript(path, "TERM=screen TMUX=/tmp/tmux-0/default,1,0"),
+            Expected(palette, term::PaletteProtocol::Osc4, true));
   EXPECT_EQ(RunScript(path, "TERM=linux"), Expected(palette, term::PaletteProtocol::LinuxConsole, false));
 }
 

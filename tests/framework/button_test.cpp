@@ -19,8 +19,8 @@ class ButtonTest : public ControlsTest {
     typist = new TypingView(TRect(2, 4, 12, 5));
     apply = new TButton(TRect(2, 8, 14, 10), "~A~pply", cmApply, bfNormal);
     ok = new TButton(TRect(16, 8, 26, 10), "O~K~", cmOK, bfDefault);
-    for (TView* v : {static_cast<TView*>(holder), static_cast<TView*>(typist),
-                     static_cast<TView*>(apply), static_cast<TView*>(ok)})
+    for (TView* v : {static_cast<TView*>(holder), static_cast<TView*>(typist), static_cast<TView*>(apply),
+                     static_cast<TView*>(ok)})
       dialog->Insert(v);
     holder->Focus();
   }
@@ -30,9 +30,7 @@ class ButtonTest : public ControlsTest {
     return terminal.Attr(p.x, p.y);
   }
   uint8_t Slot(int n) const { return dialog->MapColor(static_cast<uint8_t>(n)); }
-  int Presses(uint16_t command) const {
-    return static_cast<int>(dialog->Find(evCommand, command).size());
-  }
+  int Presses(uint16_t command) const { return static_cast<int>(dialog->Find(evCommand, command).size()); }
 
   RecordingDialog* dialog = nullptr;
   IdleView* holder = nullptr;

@@ -66,8 +66,8 @@ TEST_F(CollectionTest, SearchFindsAnItemOrWhereItWouldGo) {
     bool found;
     int index;
   };
-  for (const Case c : {Case{5, false, 0}, Case{10, true, 0}, Case{15, false, 1}, Case{30, true, 2},
-                       Case{35, false, 3}, Case{40, true, 3}, Case{99, false, 4}}) {
+  for (const Case c : {Case{5, false, 0}, Case{10, true, 0}, Case{15, false, 1}, Case{30, true, 2}, Case{35, false, 3},
+                       Case{40, true, 3}, Case{99, false, 4}}) {
     SCOPED_TRACE(c.key);
     const Counted key(c.key);
     int index = -1;

@@ -79,8 +79,8 @@ class ControlsTest : public ::testing::Test {
     app.reset();
   }
   void StartApp(TDeskTop* (*createDeskTop)(TRect)) {
-    app = std::make_unique<TApplication>(
-        terminal, TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, createDeskTop});
+    app = std::make_unique<TApplication>(terminal,
+                                         TProgInit{&TProgram::InitStatusLine, &TProgram::InitMenuBar, createDeskTop});
     app->Redraw();
   }
   // A dialog on the desktop, drawn and focused.

@@ -22,8 +22,8 @@ class CoveredViewTest : public ControlsTest {
     button = new TButton(TRect(2, 4, 42, 6), "~P~ush", 300, bfNormal);
     text = new TStaticText(TRect(2, 7, 42, 8), std::string(40, 'x'));
     label = new TLabel(TRect(2, 9, 42, 10), std::string(38, 'y'), bar);
-    for (TView* v : {static_cast<TView*>(bar), static_cast<TView*>(button),
-                     static_cast<TView*>(text), static_cast<TView*>(label)})
+    for (TView* v :
+         {static_cast<TView*>(bar), static_cast<TView*>(button), static_cast<TView*>(text), static_cast<TView*>(label)})
       back->Insert(v);
     front = OpenDialog(TRect(20, 0, 60, 20));
   }
@@ -54,7 +54,8 @@ TEST_F(CoveredViewTest, DrawingBehindLeavesTheFrontDialogIntact) {
       {"scroll bar moving its indicator under the front", bar, [this] { bar->SetValue(30); }},
       {"button pushed in", button, [this] { button->DrawState(true); }},
       {"static text", text, [this] { text->DrawView(); }},
-      {"label lit", label, [this] {
+      {"label lit", label,
+       [this] {
          label->light = true;
          label->DrawView();
        }},

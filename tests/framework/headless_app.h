@@ -23,8 +23,8 @@
 namespace headless_app {
 
 // Commands of the sample menus.
-constexpr uint16_t kRestorePal = 100, kSavePal = 101, kRestoreRgb = 102, kLoadPal = 103,
-                   kNewDir = 104, kDiscard = 105, kRetain = 106, kAbout = 249;
+constexpr uint16_t kRestorePal = 100, kSavePal = 101, kRestoreRgb = 102, kLoadPal = 103, kNewDir = 104, kDiscard = 105,
+                   kRetain = 106, kAbout = 249;
 
 // A headless terminal that calls a hook before each wait for input, so a
 // test can look at the screen while a menu or a mouse drag is in progress.
@@ -66,32 +66,23 @@ class ProbeDialog : public TDialog {
 inline TMenuBar* SampleMenuBar(TRect r) {
   r.b.y = r.a.y + 1;
   return new TMenuBar(
-      r, TSubMenu("~F~ile", hcNoContext) +
-             TMenuItem("~R~estore RGB", kRestoreRgb, kbAltR, hcNoContext, "Alt+R") +
+      r, TSubMenu("~F~ile", hcNoContext) + TMenuItem("~R~estore RGB", kRestoreRgb, kbAltR, hcNoContext, "Alt+R") +
              TMenuItem("re~V~ert to Start Pal", kRestorePal, kbAltV, hcNoContext, "Alt+V") +
-             TMenuItem("~S~ave Pal to File", kSavePal, kbNoKey) +
-             TMenuItem("~L~oad Pal from File", kLoadPal, kbNoKey) +
-             TMenuItem("~D~irectory Change", kNewDir, kbNoKey) +
-             newLine() +
-             TMenuItem("~A~bout...", kAbout, kbNoKey) +
-         TSubMenu("~Q~uit", hcNoContext) +
-             TMenuItem("~D~iscard changes", kDiscard, kbNoKey) +
+             TMenuItem("~S~ave Pal to File", kSavePal, kbNoKey) + TMenuItem("~L~oad Pal from File", kLoadPal, kbNoKey) +
+             TMenuItem("~D~irectory Change", kNewDir, kbNoKey) + newLine() + TMenuItem("~A~bout...", kAbout, kbNoKey) +
+             TSubMenu("~Q~uit", hcNoContext) + TMenuItem("~D~iscard changes", kDiscard, kbNoKey) +
              TMenuItem("~R~etain changes", kRetain, kbNoKey));
 }
 
 inline TStatusLine* SampleStatusLine(TRect r) {
   r.a.y = r.b.y - 1;
-  return new TStatusLine(r, TStatusDef(0, 0xFFFF) +
-                                TStatusItem("~Alt+X~ Exit  \xB3", kbAltX, cmQuit) +
-                                TStatusItem("~F2~ Save Pal \xB3", kbF2, kSavePal) +
-                                TStatusItem("~F3~ Load Pal \xB3", kbF3, kLoadPal) +
-                                TStatusItem("~F5~ New Dir \xB3", kbF5, kNewDir) +
-                                TStatusItem("~F7~ Restore Pal", kbF7, kRestorePal));
+  return new TStatusLine(
+      r, TStatusDef(0, 0xFFFF) + TStatusItem("~Alt+X~ Exit  \xB3", kbAltX, cmQuit) +
+             TStatusItem("~F2~ Save Pal \xB3", kbF2, kSavePal) + TStatusItem("~F3~ Load Pal \xB3", kbF3, kLoadPal) +
+             TStatusItem("~F5~ New Dir \xB3", kbF5, kNewDir) + TStatusItem("~F7~ Restore Pal", kbF7, kRestorePal));
 }
 
-inline TProgInit SampleInit() {
-  return TProgInit{&SampleStatusLine, &SampleMenuBar, &TProgram::InitDeskTop};
-}
+inline TProgInit SampleInit() { return TProgInit{&SampleStatusLine, &SampleMenuBar, &TProgram::InitDeskTop}; }
 
 // The screen's characters and attributes at one moment.
 struct ScreenShot {
@@ -103,8 +94,7 @@ struct ScreenShot {
 
 class HeadlessApp {
  public:
-  explicit HeadlessApp(int columns = 80, int rows = 25, TProgInit init = SampleInit())
-      : terminal(columns, rows) {
+  explicit HeadlessApp(int columns = 80, int rows = 25, TProgInit init = SampleInit()) : terminal(columns, rows) {
     terminal.beforeWait = [this] {
       if (!atScriptEnd && terminal.ScriptEmpty()) atScriptEnd = Shoot();
     };

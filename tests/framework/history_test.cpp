@@ -168,7 +168,7 @@ TEST_F(HistoryTest, TheDropDownPutsTheChosenEntryIntoTheLineSelected) {
     const TPoint p = Cell(name, 0);
     for (int y = 0; y < 4; ++y) shown.push_back(terminal.Text(p.x, p.y + y, 12));
   });
-  terminal.PushKey(kbDown);   // opens the list: typed, C:\NEWER, C:\OLD
+  terminal.PushKey(kbDown);  // opens the list: typed, C:\NEWER, C:\OLD
   terminal.PushKey(kbDown);
   terminal.PushKey(kbDown);
   terminal.PushKey(kbEnter);

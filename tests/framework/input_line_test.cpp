@@ -144,9 +144,11 @@ TEST_F(InputLineTest, ShiftWithCursorKeysSelectsAndTypingReplacesTheSelection) {
   const Case cases[] = {
       {"shift+home", {{kbHome, true}}, 0, 11, "J"},
       {"shift+left twice", {{kbLeft, true}, {kbLeft, true}}, 9, 11, "hello worJ"},
-      {"from home, shift+right five", {{kbHome, false}, {kbRight, true}, {kbRight, true},
-                                       {kbRight, true}, {kbRight, true}, {kbRight, true}},
-       0, 5, "J world"},
+      {"from home, shift+right five",
+       {{kbHome, false}, {kbRight, true}, {kbRight, true}, {kbRight, true}, {kbRight, true}, {kbRight, true}},
+       0,
+       5,
+       "J world"},
       {"shift+ctrl+left selects a word", {{kbCtrlLeft, true}}, 6, 11, "hello J"},
       {"back over the anchor", {{kbLeft, true}, {kbRight, true}, {kbRight, false}}, 0, 0, "hello worldJ"},
       {"a plain key drops the selection", {{kbHome, true}, {kbRight, false}}, 0, 0, "hJello world"},
@@ -204,8 +206,8 @@ TEST_F(InputLineTest, ALongTextScrollsWithArrowsAtTheEdges) {
 
 TEST_F(InputLineTest, APressPlacesTheCursorAndADragSelects) {
   line->SetText("abcdefgh");
-  PushDown(Cell(3));   // on 'c'
-  PushMove(Cell(6));   // on 'f'
+  PushDown(Cell(3));  // on 'c'
+  PushMove(Cell(6));  // on 'f'
   PushUp(Cell(6));
   Run(dialog);
   EXPECT_EQ(line->selStart, 2);

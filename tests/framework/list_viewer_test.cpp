@@ -15,9 +15,7 @@ constexpr uint16_t kbSpace = 0x3920;
 class NumberedViewer : public TListViewer {
  public:
   using TListViewer::TListViewer;
-  std::string GetText(int item, int maxLen) override {
-    return ("item " + std::to_string(item)).substr(0, maxLen);
-  }
+  std::string GetText(int item, int maxLen) override { return ("item " + std::to_string(item)).substr(0, maxLen); }
   bool IsSelected(int item) override { return marked.count(item) > 0; }
   void FocusItem(int item) override {
     focusCalls.push_back(item);
@@ -194,9 +192,9 @@ TEST_F(ListViewerTest, APressFocusesTheItemUnderItAndADragFollows) {
   EXPECT_EQ(dialog->current, list);
   EXPECT_EQ(list->focused, 6);
 
-  PushDown(Cell(list, 3, 0));   // item 0
-  PushMove(Cell(list, 3, 3));   // item 3
-  PushMove(Cell(list, 3, 5));   // below the list: one further
+  PushDown(Cell(list, 3, 0));  // item 0
+  PushMove(Cell(list, 3, 3));  // item 3
+  PushMove(Cell(list, 3, 5));  // below the list: one further
   PushUp(Cell(list, 3, 5));
   Run(dialog);
   EXPECT_EQ(list->focused, 4);

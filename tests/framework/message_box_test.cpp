@@ -15,7 +15,7 @@ constexpr uint16_t kbSpace = 0x3920, kbLowerN = 0x316E;
 struct SeenButton {
   std::string title;
   uint16_t command;
-  TRect bounds;  // in the box
+  TRect bounds;   // in the box
   TPoint screen;  // a cell of its face
   bool isDefault, focused;
 };
@@ -42,8 +42,8 @@ class MessageBoxTest : public ControlsTest {
       seen.title = d->title;
       for (TView* v : d->Subviews()) {
         if (auto* b = dynamic_cast<TButton*>(v))
-          seen.buttons.push_back({b->title, b->command, b->GetBounds(), b->MakeGlobal({2, 0}),
-                                  b->amDefault, d->current == b});
+          seen.buttons.push_back(
+              {b->title, b->command, b->GetBounds(), b->MakeGlobal({2, 0}), b->amDefault, d->current == b});
         if (auto* t = dynamic_cast<TStaticText*>(v)) seen.text = t->text;
       }
       if (script) script(seen);
@@ -76,9 +76,9 @@ TEST_F(MessageBoxTest, TheTitleFollowsTheLowestThreeBits) {
     uint16_t options;
     const char* title;
   };
-  for (const Case c : {Case{mfWarning | mfOKButton, "Warning"}, Case{mfError | mfOKButton, "Error"},
-                       Case{mfInformation | mfOKButton, "Information"},
-                       Case{mfConfirmation | mfYesButton | mfNoButton, "Confirm"}}) {
+  for (const Case c :
+       {Case{mfWarning | mfOKButton, "Warning"}, Case{mfError | mfOKButton, "Error"},
+        Case{mfInformation | mfOKButton, "Information"}, Case{mfConfirmation | mfYesButton | mfNoButton, "Confirm"}}) {
     SCOPED_TRACE(c.title);
     seen = Seen{};
     Watch([this](const Seen&) { terminal.PushKey(kbEsc); });
@@ -123,8 +123,7 @@ TEST_F(MessageBoxTest, TheWaysOutGiveTheirCommands) {
 
 TEST_F(MessageBoxTest, SeveralButtonsStandInOrderCentredWithTheFirstAsDefault) {
   Watch([this](const Seen&) { terminal.PushKey(kbLowerN); });
-  const uint16_t result =
-      MessageBox(app->deskTop, "Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
+  const uint16_t result = MessageBox(app->deskTop, "Save?", mfConfirmation | mfYesButton | mfNoButton | mfCancelButton);
   EXPECT_EQ(result, cmNo);
   ASSERT_EQ(seen.buttons.size(), 3u);
   const uint16_t commands[] = {cmYes, cmNo, cmCancel};

@@ -124,11 +124,15 @@ TEST_F(ScrollBarTest, KeysStepTheValueWhetherFocusedOrInThePostProcessPass) {
     int expected;
   };
   const Case cases[] = {
-      {"Left", 10, kbLeft, 9},         {"Right", 10, kbRight, 11},
-      {"Right at the end", 63, kbRight, 63}, {"Left at the start", 0, kbLeft, 0},
-      {"Ctrl+Right", 10, kbCtrlRight, 18},   {"Ctrl+Left", 10, kbCtrlLeft, 2},
+      {"Left", 10, kbLeft, 9},
+      {"Right", 10, kbRight, 11},
+      {"Right at the end", 63, kbRight, 63},
+      {"Left at the start", 0, kbLeft, 0},
+      {"Ctrl+Right", 10, kbCtrlRight, 18},
+      {"Ctrl+Left", 10, kbCtrlLeft, 2},
       {"Ctrl+Right near the end", 60, kbCtrlRight, 63},
-      {"Home", 10, kbHome, 0},               {"End", 10, kbEnd, 63},
+      {"Home", 10, kbHome, 0},
+      {"End", 10, kbEnd, 63},
   };
   for (bool focused : {false, true}) {
     for (const Case& c : cases) {
@@ -159,8 +163,8 @@ TEST_F(ScrollBarTest, AVerticalBarAnswersItsOwnKeys) {
     uint16_t key;
     int expected;
   };
-  for (const Case c : {Case{kbUp, 9}, Case{kbDown, 11}, Case{kbPgUp, 6}, Case{kbPgDn, 14},
-                       Case{kbCtrlPgUp, 0}, Case{kbCtrlPgDn, 20}, Case{kbLeft, 10}}) {
+  for (const Case c : {Case{kbUp, 9}, Case{kbDown, 11}, Case{kbPgUp, 6}, Case{kbPgDn, 14}, Case{kbCtrlPgUp, 0},
+                       Case{kbCtrlPgDn, 20}, Case{kbLeft, 10}}) {
     SCOPED_TRACE(c.key);
     vbar->SetValue(10);
     TEvent key = MakeKey(c.key);
@@ -217,8 +221,8 @@ TEST_F(ScrollBarTest, AHeldArrowRepeatsOnAutoEventsWhileThePointerStaysOnIt) {
 }
 
 TEST_F(ScrollBarTest, AHeldPageAreaStopsOnceTheIndicatorReachesThePointer) {
-  const TPoint target = Cell(20);  // the cell of value 19
-  PushDown(target);                // 18
+  const TPoint target = Cell(20);                // the cell of value 19
+  PushDown(target);                              // 18
   for (int i = 0; i < 4; ++i) PushAuto(target);  // 26, then the pointer is left of the indicator
   PushUp(target);
   Run(dialog);

@@ -31,15 +31,24 @@ TEST_F(StaticTextTest, LinesAreCentredBrokenAndWrapped) {
     std::string rows[4];
   };
   const Case cases[] = {
-      {"centred", "\x03" "abc", {"   abc    ", "", "", ""}},
+      {"centred",
+       "\x03"
+       "abc",
+       {"   abc    ", "", "", ""}},
       {"carriage return", "one\rtwo", {"one", "two", "", ""}},
       {"empty line between", "one\r\rtwo", {"one", "", "two", ""}},
       {"word wrap", "the quick brown fox", {"the quick", "brown fox", "", ""}},
       {"exact fit", "alpha beta gamma", {"alpha beta", "gamma", "", ""}},
       {"word longer than the line", "abcdefghijklmno", {"abcdefghij", "klmno", "", ""}},
-      {"centring holds for wrapped lines", "\x03" "aa bb cc dd ee\rleft",
+      {"centring holds for wrapped lines",
+       "\x03"
+       "aa bb cc dd ee\rleft",
        {" aa bb cc", "  dd ee", "left", ""}},
-      {"centring ends at the break", "\x03" "ab\rcd\r\x03" "ef", {"    ab", "cd", "    ef", ""}},
+      {"centring ends at the break",
+       "\x03"
+       "ab\rcd\r\x03"
+       "ef",
+       {"    ab", "cd", "    ef", ""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -65,8 +74,7 @@ TEST_F(StaticTextTest, LinesBeyondTheHeightAreNotDrawn) {
 TEST_F(StaticTextTest, TextIsDrawnInTheStaticTextColour) {
   TStaticText* t = Show("colour");
   const TPoint p = t->MakeGlobal({0, 0});
-  for (int x : {0, 5, 9})
-    EXPECT_EQ(terminal.Attr(p.x + x, p.y), dialog->MapColor(6));
+  for (int x : {0, 5, 9}) EXPECT_EQ(terminal.Attr(p.x + x, p.y), dialog->MapColor(6));
   EXPECT_EQ(terminal.Attr(p.x, p.y + 3), dialog->MapColor(6));
 }
 

@@ -23,8 +23,7 @@ struct KeyCase {
   uint16_t key;
   uint16_t command;
 };
-const KeyCase kKeys[] = {
-    {kbF2, kSavePal}, {kbF3, kLoadPal}, {kbF5, kNewDir}, {kbF7, kRestorePal}, {kbAltX, cmQuit}};
+const KeyCase kKeys[] = {{kbF2, kSavePal}, {kbF3, kLoadPal}, {kbF5, kNewDir}, {kbF7, kRestorePal}, {kbAltX, cmQuit}};
 
 TEST(StatusLine, KeysGiveTheirCommands) {
   for (const KeyCase& c : kKeys) {
@@ -69,12 +68,8 @@ TEST(StatusLine, MouseChoosesTheItemReleasedOn) {
     Commands expected;
   } cases[] = {
       {"click on F2", {{W::Down, kF2X, 24}, {W::Up, kF2X, 24}}, {kSavePal}},
-      {"click on the blank after the F2 item's bar",
-       {{W::Down, 29, 24}, {W::Up, 29, 24}},
-       {kSavePal}},
-      {"press on F2, release on the desktop",
-       {{W::Down, kF2X, 24}, {W::Move, kF2X, 20}, {W::Up, kF2X, 20}},
-       {}},
+      {"click on the blank after the F2 item's bar", {{W::Down, 29, 24}, {W::Up, 29, 24}}, {kSavePal}},
+      {"press on F2, release on the desktop", {{W::Down, kF2X, 24}, {W::Move, kF2X, 20}, {W::Up, kF2X, 20}}, {}},
       {"press on F2, release past the last item", {{W::Down, kF2X, 24}, {W::Up, 78, 24}}, {}},
       {"press on F2, drag back and release on it",
        {{W::Down, kF2X, 24}, {W::Move, kF2X, 10}, {W::Move, kF2X + 3, 24}, {W::Up, kF2X + 3, 24}},
@@ -158,8 +153,7 @@ TEST(StatusLine, OccupiesExactlyTheBottomRowWithMarkedKeys) {
     EXPECT_EQ(h.terminal.Text(bottom), kSampleLine + std::string(width - kSampleLine.size(), ' '));
     for (int x = 0; x < width; ++x) {
       const bool marked = x == 1 || x == 2 || x == 3 || x == 4 || x == 5 ||  // Alt+X
-                          x == kF2X || x == kF2X + 1 || x == 31 || x == 32 || x == 46 || x == 47 ||
-                          x == 60 || x == 61;
+                          x == kF2X || x == kF2X + 1 || x == 31 || x == 32 || x == 46 || x == 47 || x == 60 || x == 61;
       EXPECT_EQ(h.terminal.Attr(x, bottom), marked ? AppColor(4) : AppColor(2)) << "column " << x;
       EXPECT_NE(h.terminal.Attr(x, bottom - 1), AppColor(2)) << "row above, column " << x;
     }
@@ -188,8 +182,7 @@ TEST(StatusLine, DefinitionFollowsTheHelpContext) {
     HeadlessApp h(80, 25, TProgInit{&TwoContextLine, &SampleMenuBar, &TProgram::InitDeskTop});
     h.probe->helpCtx = c.helpCtx;
     h.app->statusLine->DrawView();
-    EXPECT_EQ(h.terminal.Text(0, 24, 9).substr(0, std::string(c.text).size()), c.text)
-        << "context " << c.helpCtx;
+    EXPECT_EQ(h.terminal.Text(0, 24, 9).substr(0, std::string(c.text).size()), c.text) << "context " << c.helpCtx;
     h.terminal.PushKey(kbF2);
     EXPECT_EQ(h.RunScript(), c.f2) << "context " << c.helpCtx;
     h.terminal.PushKey(kbF9);

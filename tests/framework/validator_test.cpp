@@ -21,9 +21,9 @@ std::string EveryByte() {
 // The directory field's picture: any characters, letters in upper case,
 // nothing ever refused and nothing ever filled in, with or without auto-fill.
 TEST(PictureValidator, StarBangAcceptsEveryTextAndOnlyUpperCasesIt) {
-  const std::string inputs[] = {"c:\\work", "a", "Mixed Case 123", "..\\pal\\*.pal",
-                                std::string("\x81\x84\xE1 \xDB", 5), EveryByte(),
-                                std::string(255, 'z')};
+  const std::string inputs[] = {
+      "c:\\work",           "a", "Mixed Case 123", "..\\pal\\*.pal", std::string("\x81\x84\xE1 \xDB", 5), EveryByte(),
+      std::string(255, 'z')};
   for (bool autoFill : {false, true}) {
     TPXPictureValidator v("*!", autoFill);
     ASSERT_EQ(v.status, vsOk);
@@ -80,29 +80,24 @@ TEST_P(PictureCases, TypingAndAcceptingFollowThePicture) {
 
 INSTANTIATE_TEST_SUITE_P(
     Pictures, PictureCases,
-    ::testing::Values(
-        PictureCase{"###", "12", true, "12", false},     // a prefix is fine while typing
-        PictureCase{"###", "123", true, "123", true},
-        PictureCase{"###", "12a", false, "", false},      // a letter where a digit belongs
-        PictureCase{"###", "1234", false, "", false},     // longer than the picture
-        PictureCase{"&&#", "ab1", true, "AB1", true},
-        PictureCase{"??", "a1", false, "", false},
-        PictureCase{"@@", "!x", true, "!x", true},
-        PictureCase{"*#", "2024", true, "2024", true},
-        PictureCase{"*#", "20x4", false, "", false},
-        PictureCase{"*3#", "123", true, "123", true},
-        PictureCase{"*3#", "1234", false, "", false},
-        PictureCase{"[+]#", "+5", true, "+5", true},      // optional sign
-        PictureCase{"[+]#", "5", true, "5", true},
-        PictureCase{"[+]#", "-5", false, "", false},
-        PictureCase{"{AB,CD}#", "cd1", true, "CD1", true},  // literals take the picture's case
-        PictureCase{"{AB,CD}#", "ce", false, "", false},
-        PictureCase{";*#", "*5", true, "*5", true},       // an escaped star is a literal
-        PictureCase{";*#", "55", false, "", false},
-        PictureCase{"#,?", "x", true, "x", true},         // alternatives for the whole picture
-        PictureCase{"*{#,-}", "1-2--3", true, "1-2--3", true},
-        PictureCase{"", "a", false, "", false},           // an empty picture takes only nothing
-        PictureCase{"###", "", true, "", true}));         // an empty field is acceptable
+    ::testing::Values(PictureCase{"###", "12", true, "12", false},  // a prefix is fine while typing
+                      PictureCase{"###", "123", true, "123", true},
+                      PictureCase{"###", "12a", false, "", false},   // a letter where a digit belongs
+                      PictureCase{"###", "1234", false, "", false},  // longer than the picture
+                      PictureCase{"&&#", "ab1", true, "AB1", true}, PictureCase{"??", "a1", false, "", false},
+                      PictureCase{"@@", "!x", true, "!x", true}, PictureCase{"*#", "2024", true, "2024", true},
+                      PictureCase{"*#", "20x4", false, "", false}, PictureCase{"*3#", "123", true, "123", true},
+                      PictureCase{"*3#", "1234", false, "", false},
+                      PictureCase{"[+]#", "+5", true, "+5", true},  // optional sign
+                      PictureCase{"[+]#", "5", true, "5", true}, PictureCase{"[+]#", "-5", false, "", false},
+                      PictureCase{"{AB,CD}#", "cd1", true, "CD1", true},  // literals take the picture's case
+                      PictureCase{"{AB,CD}#", "ce", false, "", false},
+                      PictureCase{";*#", "*5", true, "*5", true},  // an escaped star is a literal
+                      PictureCase{";*#", "55", false, "", false},
+                      PictureCase{"#,?", "x", true, "x", true},  // alternatives for the whole picture
+                      PictureCase{"*{#,-}", "1-2--3", true, "1-2--3", true},
+                      PictureCase{"", "a", false, "", false},    // an empty picture takes only nothing
+                      PictureCase{"###", "", true, "", true}));  // an empty field is acceptable
 
 TEST(PictureValidator, AutoFillAddsTheLiteralsThatMustComeNext) {
   TPXPictureValidator v("##/##/####", true);

@@ -42,9 +42,7 @@ class PaletteCommandsTest : public EditorFixture {
     ReadPalette(machine.vga, p);
     return p;
   }
-  TGroup* TopDialog() const {
-    return dynamic_cast<TGroup*>(app->TheTopView);
-  }
+  TGroup* TopDialog() const { return dynamic_cast<TGroup*>(app->TheTopView); }
 };
 
 TEST_F(PaletteCommandsTest, SaveWritesExactlyWhatTheScreenShows) {

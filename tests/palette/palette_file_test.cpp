@@ -26,9 +26,7 @@ std::string Bytes(int count, int first = 0) {
 
 class PaletteFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    testing_support::RecordDacWrites(machine_.vga, writes_);
-  }
+  void SetUp() override { testing_support::RecordDacWrites(machine_.vga, writes_); }
   EmulatedMachine machine_;
   TPaletteState palette_{machine_.vga, machine_.dos};
   std::vector<testing_support::DacWrite> writes_;
@@ -153,9 +151,8 @@ TEST(HasExtensionTest, FindsTheLastDotUnlessAFolderFollowsIt) {
     const char* name;
     bool result;
     uint16_t dot;
-  } cases[] = {{"GRAY", false, 0},          {"GRAY.PAL", true, 5},
-               {"C:\\MY.DIR\\GRAY", false, 6}, {"A.B.C", true, 4},
-               {"GRAY.", true, 5},          {"my.d/gray", false, 3}};
+  } cases[] = {{"GRAY", false, 0}, {"GRAY.PAL", true, 5}, {"C:\\MY.DIR\\GRAY", false, 6},
+               {"A.B.C", true, 4}, {"GRAY.", true, 5},    {"my.d/gray", false, 3}};
   for (const auto& c : cases) {
     uint16_t dot = 99;
     EXPECT_EQ(HasExtension(c.name, dot), c.result) << c.name;

@@ -67,13 +67,11 @@ TEST_F(PaletteTest, ValuesAboveSixtyThreeReachTheDacCallUnchanged) {
 
 TEST_F(PaletteTest, RestoreStartPaletteWritesColoursZeroToFifteenInOrder) {
   for (int k = 0; k < 16; ++k)
-    palette_.StartPalette[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1),
-                                static_cast<uint8_t>(k + 2)};
+    palette_.StartPalette[k] = {static_cast<uint8_t>(k), static_cast<uint8_t>(k + 1), static_cast<uint8_t>(k + 2)};
   RestoreStartPalette(palette_);
   const uint16_t order[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
   ASSERT_EQ(calls_.size(), 16u);
-  for (int k = 0; k < 16; ++k)
-    EXPECT_EQ(calls_[k], (DacCall{order[k], uint8_t(k), uint8_t(k + 1), uint8_t(k + 2)}));
+  for (int k = 0; k < 16; ++k) EXPECT_EQ(calls_[k], (DacCall{order[k], uint8_t(k), uint8_t(k + 1), uint8_t(k + 2)}));
 }
 
 TEST_F(PaletteTest, ReadThenRestoreLeavesTheScreenAsItWas) {

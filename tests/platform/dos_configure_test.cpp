@@ -69,9 +69,10 @@ TEST_F(DosConfigure, LettersOutsideTheTableDoNotExist) {
 TEST_F(DosConfigure, MalformedSettingsAreRefusedAndChangeNothing) {
   const std::string file = c.Write("plain.txt", "x").string();
   const std::string cases[] = {
-      "C",          "C:/tmp",      "CC=/tmp",      "1=/tmp",       "C=relative/dir", "C=",
-      ";",          "C=/tmp;C=/",  "C=" + c.Str() + "/no-such-folder", "C=" + file,
-      "=/tmp",      "C=/tmp;D",
+      "C",         "C:/tmp",         "CC=/tmp",
+      "1=/tmp",    "C=relative/dir", "C=",
+      ";",         "C=/tmp;C=/",     "C=" + c.Str() + "/no-such-folder",
+      "C=" + file, "=/tmp",          "C=/tmp;D",
   };
   for (const std::string& setting : cases) {
     std::string error;

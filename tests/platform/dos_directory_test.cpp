@@ -53,9 +53,9 @@ TEST_F(DosDirectories, PathsTakeEitherSeparatorAnyCaseDotsAndATrailingSeparator)
     const char* path;
     const char* expected;
   } cases[] = {
-      {"C:/work/pal", "WORK\\PAL"},   {"c:\\Work\\Pal\\", "WORK\\PAL"}, {"\\WORK\\.\\PAL", "WORK\\PAL"},
-      {"\\WORK\\PAL\\..", "WORK"},    {"\\WORK\\\\OLD", "WORK\\OLD"},  {"\\", ""},
-      {"\\WORK\\PAL\\..\\..\\..\\..", ""}, {"\\..\\WORK", "WORK"},     {"\\NOWHERE\\..\\WORK", "WORK"},
+      {"C:/work/pal", "WORK\\PAL"},        {"c:\\Work\\Pal\\", "WORK\\PAL"}, {"\\WORK\\.\\PAL", "WORK\\PAL"},
+      {"\\WORK\\PAL\\..", "WORK"},         {"\\WORK\\\\OLD", "WORK\\OLD"},   {"\\", ""},
+      {"\\WORK\\PAL\\..\\..\\..\\..", ""}, {"\\..\\WORK", "WORK"},           {"\\NOWHERE\\..\\WORK", "WORK"},
   };
   for (const auto& k : cases) {
     ASSERT_EQ(dos.ChangeDirectory("C:\\"), dos::errNone);
@@ -66,8 +66,8 @@ TEST_F(DosDirectories, PathsTakeEitherSeparatorAnyCaseDotsAndATrailingSeparator)
 
 TEST_F(DosDirectories, ChangeDirectoryRefusesWhatIsNoDirectory) {
   ASSERT_EQ(dos.ChangeDirectory("C:\\WORK"), dos::errNone);
-  const char* cases[] = {"C:\\MISSING", "FILE.TXT", "C:\\WORK\\FILE.TXT\\", "C:\\WO*", "E:\\",
-                         "",            "C:\\A:B", "PAL\\MISSING"};
+  const char* cases[] = {"C:\\MISSING", "FILE.TXT",    "C:\\WORK\\FILE.TXT\\", "C:\\WO*", "E:\\", "",
+                         "C:\\A:B",     "PAL\\MISSING"};
   for (const char* path : cases) {
     EXPECT_EQ(dos.ChangeDirectory(path), dos::errPathNotFound) << path;
     EXPECT_EQ(CurrentDir(), "WORK") << path;
@@ -149,7 +149,7 @@ TEST_F(DosDirectories, HostPathsStayInsideTheDrive) {
   } cases[] = {
       {"C:\\..\\..\\WORK\\FILE.TXT", "/work/file.txt"},
       {"C:\\WORK\\..\\..\\NEW.PAL", "/NEW.PAL"},
-      {"C:\\work\\new.pal", "/work/new.pal"},   // a new name keeps the case it is given in
+      {"C:\\work\\new.pal", "/work/new.pal"},  // a new name keeps the case it is given in
       {"C:\\WORK\\PAL\\", "/work/pal"},
       {"C:", ""},
   };

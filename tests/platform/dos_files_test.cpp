@@ -218,9 +218,21 @@ TEST_F(DosFilesAgainstAFifo, ANameThatTurnsIntoAFifoNeverHoldsAnOpenUp) {
     const char* how;
     std::function<void(dos::Dos&)> open;
   } ways[] = {
-      {"Open for reading", [](dos::Dos& d) { int h = -1; if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Read, h) == dos::errNone) d.Close(h); }},
-      {"Open for writing", [](dos::Dos& d) { int h = -1; if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Write, h) == dos::errNone) d.Close(h); }},
-      {"ReadFile", [](dos::Dos& d) { std::string bytes; (void)d.ReadFile("C:\\SWAP.PAL", 100, bytes); }},
+      {"Open for reading",
+       [](dos::Dos& d) {
+         int h = -1;
+         if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Read, h) == dos::errNone) d.Close(h);
+       }},
+      {"Open for writing",
+       [](dos::Dos& d) {
+         int h = -1;
+         if (d.Open("C:\\SWAP.PAL", dos::OpenMode::Write, h) == dos::errNone) d.Close(h);
+       }},
+      {"ReadFile",
+       [](dos::Dos& d) {
+         std::string bytes;
+         (void)d.ReadFile("C:\\SWAP.PAL", 100, bytes);
+       }},
   };
   for (const auto& way : ways) {
     testing_support::FifoSwapper name(c.Path(), "SWAP.PAL", std::string(48, 's'));

@@ -19,9 +19,23 @@ using dos::PathComponent;
 // a plain name that looks like an alias, and an alias-like name that is
 // someone else's alias.
 const std::vector<std::string> kHostNames = {
-    "Readme.txt", "readme.txt", "README.TXT2", "gray.pal",  "Gray.PAL",     "blue.pal",
-    "solarized-dark.pal", "solarized-light.pal", "SOLARI~1.PAL", "notes",   "NOTES.",
-    "a.b.c", "x y.pal",  "Mixed",      "mixed",      "mIXED",         "tail.",
+    "Readme.txt",
+    "readme.txt",
+    "README.TXT2",
+    "gray.pal",
+    "Gray.PAL",
+    "blue.pal",
+    "solarized-dark.pal",
+    "solarized-light.pal",
+    "SOLARI~1.PAL",
+    "notes",
+    "NOTES.",
+    "a.b.c",
+    "x y.pal",
+    "Mixed",
+    "mixed",
+    "mIXED",
+    "tail.",
 };
 
 class HostDirLookups : public ::testing::Test {
@@ -47,10 +61,11 @@ TEST_F(HostDirLookups, AShortNameIsTheOneTheListingAssigns) {
 }
 
 TEST_F(HostDirLookups, AComponentFindsTheEntryTheListingFinds) {
-  std::vector<std::string> components = {"absent.pal", "ABSENT",  "gray.PAL", "GRAY.PAL.", "readme.TXT",
-                                         "README~1.TXT", "SOLARI~2.PAL", "solarized-DARK.pal", "notes.",
-                                         "NOTES",      "mixed",   "MIXED~1", "Mixed.", "x y.pal", "TAIL",
-                                         "tail.",      "TAIL..",  "a.b.c",   "A.B.C"};
+  std::vector<std::string> components = {"absent.pal", "ABSENT",       "gray.PAL",     "GRAY.PAL.",
+                                         "readme.TXT", "README~1.TXT", "SOLARI~2.PAL", "solarized-DARK.pal",
+                                         "notes.",     "NOTES",        "mixed",        "MIXED~1",
+                                         "Mixed.",     "x y.pal",      "TAIL",         "tail.",
+                                         "TAIL..",     "a.b.c",        "A.B.C"};
   for (std::size_t i = 0; i < names.hostNames.size(); ++i) {
     components.push_back(names.hostNames[i]);
     components.push_back(names.shortNames[i]);
@@ -73,9 +88,9 @@ TEST_F(HostDirLookups, AComponentFindsTheEntryTheListingFinds) {
 // come after ASCII) and case: the listing is in plain byte order.
 TEST(HostDirListing, NamesComeInByteOrder) {
   testing_support::TempDir dir;
-  const std::vector<std::string> names = {"palettes", "palettes.pal", "palettesA", "palettes-b", "Palettes",
-                                          "p",        "pa",           "\xc3\xa9t\xc3\xa9", "\x7f", "zzzzzzzz1",
-                                          "zzzzzzzz", "zzzzzzzz0",    "PALETTES", "a b", "~"};
+  const std::vector<std::string> names = {"palettes", "palettes.pal", "palettesA",         "palettes-b", "Palettes",
+                                          "p",        "pa",           "\xc3\xa9t\xc3\xa9", "\x7f",       "zzzzzzzz1",
+                                          "zzzzzzzz", "zzzzzzzz0",    "PALETTES",          "a b",        "~"};
   for (const std::string& name : names) dir.Write(name, "x");
   DirectoryNames listed;
   ASSERT_EQ(dos::ReadDirectoryNames(dir.Str(), listed), 0);

@@ -19,13 +19,33 @@ TEST(ShortNameValidity, FollowsTheEightDotThreeRules) {
     const char* name;
     bool valid;
   } cases[] = {
-      {"PALETTE.PAL", true},  {"A", true},          {"ABCDEFGH.ABC", true}, {"A~1.TXT", true},
-      {"$#&!{}.()", true},    {"@^_`'-.%~", true},  {"ABCDEFGHI", false},   {"A.ABCD", false},
-      {"A.B.C", false},       {"A B", false},       {".PAL", false},        {"A.", false},
-      {"", false},            {"A+B", false},       {"A;B", false},         {"A,B", false},
-      {"A=B", false},         {"A[1]", false},      {"A|B", false},         {"A\"B", false},
-      {"A<B>", false},        {"A*", false},        {"A?", false},          {"A\x1b", false},
-      {"A\x7f", false},       {"\xc3\x89T\xc3\x89", false}, {"palette.pal", false},  // not upper-cased
+      {"PALETTE.PAL", true},
+      {"A", true},
+      {"ABCDEFGH.ABC", true},
+      {"A~1.TXT", true},
+      {"$#&!{}.()", true},
+      {"@^_`'-.%~", true},
+      {"ABCDEFGHI", false},
+      {"A.ABCD", false},
+      {"A.B.C", false},
+      {"A B", false},
+      {".PAL", false},
+      {"A.", false},
+      {"", false},
+      {"A+B", false},
+      {"A;B", false},
+      {"A,B", false},
+      {"A=B", false},
+      {"A[1]", false},
+      {"A|B", false},
+      {"A\"B", false},
+      {"A<B>", false},
+      {"A*", false},
+      {"A?", false},
+      {"A\x1b", false},
+      {"A\x7f", false},
+      {"\xc3\x89T\xc3\x89", false},
+      {"palette.pal", false},  // not upper-cased
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidShortName(c.name), c.valid) << c.name;
 }

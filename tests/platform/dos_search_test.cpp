@@ -65,9 +65,12 @@ TEST_F(DosSearch, TheMaskAdmitsHiddenSystemAndDirectoriesOnlyWhenAsked) {
     const char* name;
     uint8_t attr;
   } attributes[] = {
-      {"PLAIN.TXT", dos::faArchive},  {"RO.TXT", dos::faArchive | dos::faReadOnly},
-      {"HIDDEN~1", dos::faArchive | dos::faHidden}, {"HIDDIR~1", dos::faDirectory | dos::faHidden},
-      {"SUBDIR", dos::faDirectory},   {"FIFO", dos::faSystem},
+      {"PLAIN.TXT", dos::faArchive},
+      {"RO.TXT", dos::faArchive | dos::faReadOnly},
+      {"HIDDEN~1", dos::faArchive | dos::faHidden},
+      {"HIDDIR~1", dos::faDirectory | dos::faHidden},
+      {"SUBDIR", dos::faDirectory},
+      {"FIFO", dos::faSystem},
   };
   for (const auto& a : attributes) {
     dos::SearchRec rec;
@@ -171,7 +174,9 @@ TEST_F(DosSearch, AliasesAreStableAndResolveBack) {
   const struct {
     const char* dosName;
     const char* hostName;
-  } back[] = {{"SOLARI~2.PAL", "solarized-light.pal"}, {"gray~1.pal", "Gray.pal"}, {"AB~1.C", "a.b.c"},
+  } back[] = {{"SOLARI~2.PAL", "solarized-light.pal"},
+              {"gray~1.pal", "Gray.pal"},
+              {"AB~1.C", "a.b.c"},
               {"GRAY.PAL", "GRAY.PAL"}};
   for (const auto& b : back) {
     std::string host;

@@ -28,8 +28,7 @@ void PrintTo(const Answer& a, std::ostream* os) {
 
 // Reads `name` from a DOS configured on `setting` in `workingDir`; with
 // nameFirst the working directory is named before the read.
-Answer ReadThere(const std::string& setting, const std::string& workingDir, const std::string& name,
-                 bool nameFirst) {
+Answer ReadThere(const std::string& setting, const std::string& workingDir, const std::string& name, bool nameFirst) {
   dos::Dos dos;
   std::string error;
   EXPECT_TRUE(dos.Configure(setting, workingDir, &error)) << error;

@@ -10,8 +10,8 @@ using platform::PaletteAtExit;
 using platform::TerminalPaletteAnswer;
 
 TerminalPaletteAnswer XtermAnswer() {
-  TerminalPaletteAnswer a = platform::ParsePaletteReplies(
-      "\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]4;4;rgb:0000/0000/eeee\x07\x1b[?64;1c");
+  TerminalPaletteAnswer a =
+      platform::ParsePaletteReplies("\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]4;4;rgb:0000/0000/eeee\x07\x1b[?64;1c");
   return a;
 }
 
@@ -51,7 +51,8 @@ TEST(PaletteAtExitTest, RetainedEditsAreSentAndOnlyTheSetColoursPutBack) {
   const std::string truecolor = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0);
   EXPECT_EQ(truecolor, green);
   const std::string palette = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);
-  EXPECT_EQ(palette, "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" + term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7) + green);
+  EXPECT_EQ(palette,
+            "\x1b]4;4;rgb:0000/0000/eeee\x1b\\" + term::EncodePaletteReset(term::PaletteProtocol::Osc4, 7) + green);
 }
 
 TEST(PaletteRestoreParts, EachVgaColourHasThePieceForItsAnsiIndex) {

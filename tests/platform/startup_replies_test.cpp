@@ -59,22 +59,46 @@ const UrxvtCase kUrxvtCases[] = {
      {{1, {0x12, 0x34, 0x56}, "rgb:1212/3434/5656"}, {2, {0, 0xcd, 0}, "rgb:0000/cdcd/0000"}},
      true,
      ""},
-    {"TheLastBeforeTheDa1Answer", UrxvtStAnswer(15, "rgb:ffff/ffff/ffff") + kUrxvtDa1,
-     {{15, {0xff, 0xff, 0xff}, "rgb:ffff/ffff/ffff"}}, true, ""},
-    {"TheLastByteOfAll", UrxvtStAnswer(7, "rgb:e5e5/e5e5/e5e5"), {{7, {0xe5, 0xe5, 0xe5}, "rgb:e5e5/e5e5/e5e5"}},
-     false, ""},
-    {"BelWhenAskedWithBel", std::string("\x1b]4;3;rgb:cdcd/cdcd/0000\x07") + kUrxvtDa1,
-     {{3, {0xcd, 0xcd, 0}, "rgb:cdcd/cdcd/0000"}}, true, ""},
-    {"AmongKeys", "a" + UrxvtStAnswer(4, "rgb:0000/0000/eeee") + "\x1b[A" + UrxvtStAnswer(5, "rgb:cdcd/0000/cdcd") + "b",
-     {{4, {0, 0, 0xee}, "rgb:0000/0000/eeee"}, {5, {0xcd, 0, 0xcd}, "rgb:cdcd/0000/cdcd"}}, false, "a\x1b[Ab"},
+    {"TheLastBeforeTheDa1Answer",
+     UrxvtStAnswer(15, "rgb:ffff/ffff/ffff") + kUrxvtDa1,
+     {{15, {0xff, 0xff, 0xff}, "rgb:ffff/ffff/ffff"}},
+     true,
+     ""},
+    {"TheLastByteOfAll",
+     UrxvtStAnswer(7, "rgb:e5e5/e5e5/e5e5"),
+     {{7, {0xe5, 0xe5, 0xe5}, "rgb:e5e5/e5e5/e5e5"}},
+     false,
+     ""},
+    {"BelWhenAskedWithBel",
+     std::string("\x1b]4;3;rgb:cdcd/cdcd/0000\x07") + kUrxvtDa1,
+     {{3, {0xcd, 0xcd, 0}, "rgb:cdcd/cdcd/0000"}},
+     true,
+     ""},
+    {"AmongKeys",
+     "a" + UrxvtStAnswer(4, "rgb:0000/0000/eeee") + "\x1b[A" + UrxvtStAnswer(5, "rgb:cdcd/0000/cdcd") + "b",
+     {{4, {0, 0, 0xee}, "rgb:0000/0000/eeee"}, {5, {0xcd, 0, 0xcd}, "rgb:cdcd/0000/cdcd"}},
+     false,
+     "a\x1b[Ab"},
     // An answer cut short by the ESC of the next one still counts.
-    {"NoTerminatorAtAll", std::string("\x1b]4;6;rgb:00/cd/cd") + "\x1b]4;8;rgb:7f/7f/7f\x07",
-     {{6, {0, 0xcd, 0xcd}, "rgb:00/cd/cd"}, {8, {0x7f, 0x7f, 0x7f}, "rgb:7f/7f/7f"}}, false, ""},
+    {"NoTerminatorAtAll",
+     std::string("\x1b]4;6;rgb:00/cd/cd") + "\x1b]4;8;rgb:7f/7f/7f\x07",
+     {{6, {0, 0xcd, 0xcd}, "rgb:00/cd/cd"}, {8, {0x7f, 0x7f, 0x7f}, "rgb:7f/7f/7f"}},
+     false,
+     ""},
     // A key typed right after the answer is input of its own, not Alt+key.
-    {"KeyRightAfterTheBareEsc", "\x1b]4;9;rgb:ffff/0000/0000\x1bx", {{9, {0xff, 0, 0}, "rgb:ffff/0000/0000"}},
-     false, "x"},
+    {"KeyRightAfterTheBareEsc",
+     "\x1b]4;9;rgb:ffff/0000/0000\x1bx",
+     {{9, {0xff, 0, 0}, "rgb:ffff/0000/0000"}},
+     false,
+     "x"},
     // An OSC that is no palette answer stays input, ESC and all.
-    {"OtherOscIsInput", "\x1b]11;x\x1b" "a", {}, false, "\x1b]11;x\x1b" "a"},
+    {"OtherOscIsInput",
+     "\x1b]11;x\x1b"
+     "a",
+     {},
+     false,
+     "\x1b]11;x\x1b"
+     "a"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Bytes, UrxvtAnswers, ::testing::ValuesIn(kUrxvtCases),
@@ -94,23 +118,24 @@ TEST(StartupReplyParser, AllSixteenUrxvtAnswersThenItsDa1) {
 }
 
 // What urxvt 9.30 sent back for the start-up queries, byte for byte.
-constexpr const char* kUrxvtStartup =
-    "\x1b[0n\x1b]4;0;rgb:0000/0000/0000\x1b"
-    "\x1b[0n\x1b]4;1;rgb:cdcd/0000/0000\x1b"
-    "\x1b[0n\x1b]4;2;rgb:0000/cdcd/0000\x1b"
-    "\x1b[0n\x1b]4;3;rgb:cdcd/cdcd/0000\x1b"
-    "\x1b[0n\x1b]4;4;rgb:0000/0000/cdcd\x1b"
-    "\x1b[0n\x1b]4;5;rgb:cdcd/0000/cdcd\x1b"
-    "\x1b[0n\x1b]4;6;rgb:0000/cdcd/cdcd\x1b"
-    "\x1b[0n\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b"
-    "\x1b[0n\x1b]4;8;rgb:4d4d/4d4d/4d4d\x1b"
-    "\x1b[0n\x1b]4;9;rgb:ffff/0000/0000\x1b"
-    "\x1b[0n\x1b]4;10;rgb:0000/ffff/0000\x1b"
-    "\x1b[0n\x1b]4;11;rgb:ffff/ffff/0000\x1b"
-    "\x1b[0n\x1b]4;12;rgb:0000/0000/ffff\x1b"
-    "\x1b[0n\x1b]4;13;rgb:ffff/0000/ffff\x1b"
-    "\x1b[0n\x1b]4;14;rgb:0000/ffff/ffff\x1b"
-    "\x1b[0n\x1b]4;15;rgb:ffff/ffff/ffff\x1b\x1b[?1049;2$y\x1b[?25;1$y\x1b[?7;1$y\x1b[?1000;2$y\x1b[?1002;2$y\x1b[?1003;2$y\x1b[?1006;2$y\x1b[?2004;2$y\x1b[?1036;0$y\x1b[?1;2c";
+constexpr const char* kUrxvtStartup = "\x1b[0n\x1b]4;0;rgb:0000/0000/0000\x1b"
+                                      "\x1b[0n\x1b]4;1;rgb:cdcd/0000/0000\x1b"
+                                      "\x1b[0n\x1b]4;2;rgb:0000/cdcd/0000\x1b"
+                                      "\x1b[0n\x1b]4;3;rgb:cdcd/cdcd/0000\x1b"
+                                      "\x1b[0n\x1b]4;4;rgb:0000/0000/cdcd\x1b"
+                                      "\x1b[0n\x1b]4;5;rgb:cdcd/0000/cdcd\x1b"
+                                      "\x1b[0n\x1b]4;6;rgb:0000/cdcd/cdcd\x1b"
+                                      "\x1b[0n\x1b]4;7;rgb:e5e5/e5e5/e5e5\x1b"
+                                      "\x1b[0n\x1b]4;8;rgb:4d4d/4d4d/4d4d\x1b"
+                                      "\x1b[0n\x1b]4;9;rgb:ffff/0000/0000\x1b"
+                                      "\x1b[0n\x1b]4;10;rgb:0000/ffff/0000\x1b"
+                                      "\x1b[0n\x1b]4;11;rgb:ffff/ffff/0000\x1b"
+                                      "\x1b[0n\x1b]4;12;rgb:0000/0000/ffff\x1b"
+                                      "\x1b[0n\x1b]4;13;rgb:ffff/0000/ffff\x1b"
+                                      "\x1b[0n\x1b]4;14;rgb:0000/ffff/ffff\x1b"
+                                      "\x1b[0n\x1b]4;15;rgb:ffff/ffff/"
+                                      "ffff\x1b\x1b[?1049;2$y\x1b[?25;1$y\x1b[?7;1$y\x1b[?1000;2$y\x1b[?1002;2$y\x1b[?"
+                                      "1003;2$y\x1b[?1006;2$y\x1b[?2004;2$y\x1b[?1036;0$y\x1b[?1;2c";
 
 TEST(StartupReplyParser, UrxvtExactBytesGiveEveryColourAndMode) {
   const TerminalPaletteAnswer answer = ParsePaletteReplies(kUrxvtStartup);
@@ -185,10 +210,10 @@ struct ModeCase {
 
 TEST(StartupReplyParser, ModeAnswersAreTakenAndNeverInput) {
   const ModeCase cases[] = {
-      {"\x1b[?1036;1$y", 1036, ModeState::Set},      {"\x1b[?1036;2$y", 1036, ModeState::Reset},
-      {"\x1b[?1036;0$y", 1036, ModeState::Unknown},  {"\x1b[?25;3$y", 25, ModeState::Set},
-      {"\x1b[?2004;4$y", 2004, ModeState::Reset},    {"\x1b[?1049;1$y", 1049, ModeState::Set},
-      {"\x1b[?1000;1$y", 1000, ModeState::Set},      {"\x1b[?7;2$y", 7, ModeState::Reset},
+      {"\x1b[?1036;1$y", 1036, ModeState::Set},     {"\x1b[?1036;2$y", 1036, ModeState::Reset},
+      {"\x1b[?1036;0$y", 1036, ModeState::Unknown}, {"\x1b[?25;3$y", 25, ModeState::Set},
+      {"\x1b[?2004;4$y", 2004, ModeState::Reset},   {"\x1b[?1049;1$y", 1049, ModeState::Set},
+      {"\x1b[?1000;1$y", 1000, ModeState::Set},     {"\x1b[?7;2$y", 7, ModeState::Reset},
   };
   for (const ModeCase& c : cases) {
     const TerminalPaletteAnswer answer = ParsePaletteReplies(c.bytes);

@@ -67,7 +67,9 @@ const ParseCase kParseCases[] = {
     {"HashSixDigits", "\x1b]4;6;#a0b1c2\x07", {{6, {0xa0, 0xb1, 0xc2}, "#a0b1c2"}}},
     {"HashShortIsHighBits", "\x1b]4;6;#f80\x07", {{6, {0xf0, 0x80, 0x00}, "#f80"}}},
     {"HashTwelveDigits", "\x1b]4;6;#ffff80800000\x07", {{6, {0xff, 0x80, 0x00}, "#ffff80800000"}}},
-    {"RgbaIgnoresAlpha", "\x1b]4;8;rgba:7f7f/7f7f/7f7f/ffff\x1b\\", {{8, {0x7f, 0x7f, 0x7f}, "rgba:7f7f/7f7f/7f7f/ffff"}}},
+    {"RgbaIgnoresAlpha",
+     "\x1b]4;8;rgba:7f7f/7f7f/7f7f/ffff\x1b\\",
+     {{8, {0x7f, 0x7f, 0x7f}, "rgba:7f7f/7f7f/7f7f/ffff"}}},
     {"TmuxWithoutIndex", "\x1b]4;rgb:1212/3434/5656\x07", {{0, {0x12, 0x34, 0x56}, "rgb:1212/3434/5656"}}},
     {"UpperCaseHex", "\x1b]4;9;rgb:FFFF/0000/ABAB\x1b\\", {{9, {0xff, 0x00, 0xab}, "rgb:FFFF/0000/ABAB"}}},
     {"UpperCasePrefix", "\x1b]4;9;RGB:ff/00/ab\x1b\\", {{9, {0xff, 0x00, 0xab}, "RGB:ff/00/ab"}}},
@@ -85,7 +87,9 @@ INSTANTIATE_TEST_SUITE_P(Forms, ParseRepliesTest, ::testing::ValuesIn(kParseCase
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ParsePaletteReplies, InputAmongTheAnswersIsKeptInOrder) {
-  std::string bytes = std::string("a") + "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\" + "\x1b[A" + "\x1b" "OP" +
+  std::string bytes = std::string("a") + "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\" + "\x1b[A" +
+                      "\x1b"
+                      "OP" +
                       "\x1b]4;2;rgb:00/cd/00\x07" + "\x1b[<0;10;5M" + kDa1 + "q\x1b[B";
   TerminalPaletteAnswer answer = platform::ParsePaletteReplies(bytes);
   EXPECT_TRUE(answer.sentinelSeen);
@@ -193,8 +197,8 @@ class QueryTest : public ::testing::Test {
 };
 
 TEST_F(QueryTest, ReadsTheAnswersUntilTheSentinel) {
-  FakeTerminal terminal(pty_.Master(), {"x", "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\", "\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\",
-                                        "y", kDa1});
+  FakeTerminal terminal(pty_.Master(),
+                        {"x", "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\", "\x1b]4;12;rgb:5c5c/5c5c/ffff\x1b\\", "y", kDa1});
   auto start = Clock::now();
   TerminalPaletteAnswer answer = platform::QueryTerminalPalette(*tty_, 3s);
   EXPECT_LT(Clock::now() - start, 2s) << "must stop at the sentinel, not wait out the time";
@@ -301,12 +305,11 @@ TEST(LoadAnswerIntoVga, EachAnsiColourLandsInTheDacRegisterOfItsVgaColour) {
 TEST(PaletteRestoreSequence, ResendsExactAnswersAndResetsWhatWasNeverReported) {
   TerminalPaletteAnswer answer = platform::ParsePaletteReplies(
       std::string("\x1b]4;1;rgb:cdcd/0000/0000\x07\x1b]4;3;rgb:f/8/0\x07\x1b]4;7;rgb:e5e5/e5e5/e5e5\x07") + kDa1);
-  std::string restore = platform::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4,
-                                                         (1 << 1) | (1 << 3) | (1 << 4));
-  EXPECT_EQ(restore,
-            "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\"
-            "\x1b]4;3;rgb:f/8/0\x1b\\"
-            "\x1b]104;4\x1b\\");
+  std::string restore =
+      platform::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, (1 << 1) | (1 << 3) | (1 << 4));
+  EXPECT_EQ(restore, "\x1b]4;1;rgb:cdcd/0000/0000\x1b\\"
+                     "\x1b]4;3;rgb:f/8/0\x1b\\"
+                     "\x1b]104;4\x1b\\");
   EXPECT_EQ(platform::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, 0), "");
 }
 

@@ -26,8 +26,8 @@ TEST(TerminalCanShowVga, NeedsATerminalThatIsNotDumb) {
     bool expected;
   };
   const Case cases[] = {
-      {true, "xterm-256color", true}, {true, "linux", true}, {true, "dumb", false},
-      {true, "", false},              {true, nullptr, false}, {false, "xterm", false},
+      {true, "xterm-256color", true}, {true, "linux", true},   {true, "dumb", false}, {true, "", false},
+      {true, nullptr, false},         {false, "xterm", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(platform::TerminalCanShowVga(c.terminal, c.term), c.expected)

@@ -38,10 +38,8 @@ class AboutBoxTest : public EditorFixture {
 TEST_F(AboutBoxTest, ColourThreeIsAmberWhileOpenAndBackAfterEveryWayOfClosing) {
   // The box sits at desktop 20, 6 on 80 x 25: its "Ok" button at 35..44, 13..14.
   const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-      {"Esc", [this] { terminal.PushKey(kbEsc); }},
-      {"Enter", [this] { terminal.PushKey(kbEnter); }},
-      {"Space", [this] { terminal.PushKey(0x3920); }},
-      {"Ok click", [this] { terminal.PushClick(38, 14); }},
+      {"Esc", [this] { terminal.PushKey(kbEsc); }},          {"Enter", [this] { terminal.PushKey(kbEnter); }},
+      {"Space", [this] { terminal.PushKey(0x3920); }},       {"Ok click", [this] { terminal.PushClick(38, 14); }},
       {"close icon", [this] { terminal.PushClick(23, 7); }},
   };
   SetColour(3, {1, 2, 3});  // an edited colour 3 comes back, not the start one

@@ -67,8 +67,7 @@ TEST_F(PaletteAppTest, HotKeysWorkWhicheverControlHasTheFocus) {
 
 TEST_F(PaletteAppTest, MenuBarAndStatusLineTexts) {
   EXPECT_EQ(terminal.Text(0).substr(0, 12), "  File  Quit");
-  const std::string status =
-      " Alt+X Exit  \xB3  F2 Save Pal \xB3  F3 Load Pal \xB3  F5 New Dir \xB3  F7 Restore Pal ";
+  const std::string status = " Alt+X Exit  \xB3  F2 Save Pal \xB3  F3 Load Pal \xB3  F5 New Dir \xB3  F7 Restore Pal ";
   EXPECT_EQ(terminal.Text(24).substr(0, status.size()), status);
 }
 
@@ -117,8 +116,7 @@ TEST_F(PaletteAppTest, AScreenSqueezedToOneRowAndGrownBackIsLaidOutAsAtStart) {
     terminal.PushResize(columns, rows);
     terminal.PushResize(80, 25);
     Pump();
-    EXPECT_EQ(static_cast<TView*>(app->deskTop)->GetBounds(), TRect(0, 1, 80, 24))
-        << columns << "x" << rows;
+    EXPECT_EQ(static_cast<TView*>(app->deskTop)->GetBounds(), TRect(0, 1, 80, 24)) << columns << "x" << rows;
     EXPECT_EQ(static_cast<TView*>(app->statusLine)->GetBounds(), TRect(0, 24, 80, 25));
     EXPECT_EQ(static_cast<TView*>(app->menuBar)->GetBounds(), TRect(0, 0, 80, 1));
     EXPECT_EQ(dialog->origin, (TPoint{3, 1}));

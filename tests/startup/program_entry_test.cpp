@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "palette/palette.h"
+#include "palette/palette_file.h"
 #include "platform/cpu.h"
 #include "platform/screen_console.h"
 #include "startup/option_commands.h"
-#include "palette/palette_file.h"
 #include "support/emulated_machine.h"
 
 namespace {
@@ -188,7 +188,7 @@ TEST_F(ProgramEntryTest, AnArgumentReachesTheFileItNamesOrIsRefusedWithTheReason
   const struct {
     std::string argument;
     int code;
-    uint8_t first;       // the palette applied, when code is 0
+    uint8_t first;          // the palette applied, when code is 0
     std::string stderrHas;  // when code is 2
   } cases[] = {
       {std::string(76, 'A'), 2, 0, std::string(76, 'A') + ".PAL: the name is longer than 79 characters"},

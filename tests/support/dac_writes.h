@@ -15,8 +15,9 @@ struct DacWrite {
 
 // From now on each DAC write of vga is appended to writes, which must outlive vga's use.
 inline void RecordDacWrites(vga::Vga& vga, std::vector<DacWrite>& writes) {
-  vga.SetDacWriteObserver(
-      [&writes](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) { writes.push_back({reg, r, g, b}); });
+  vga.SetDacWriteObserver([&writes](uint16_t reg, uint8_t r, uint8_t g, uint8_t b) {
+    writes.push_back({reg, r, g, b});
+  });
 }
 
 }  // namespace testing_support

@@ -27,9 +27,7 @@ class EditorFixture : public ::testing::Test {
     StartApp();
     RecordDacWrites(machine.vga, writes);
   }
-  void TearDown() override {
-    app.reset();
-  }
+  void TearDown() override { app.reset(); }
 
   // A new application over the same palette state, as a second run would build it.
   void StartApp() {

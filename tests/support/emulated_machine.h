@@ -16,8 +16,7 @@ class EmulatedMachine {
   // Drive C: is a temporary folder and the default drive, at its root.
   EmulatedMachine() {
     std::string error;
-    if (!dos.Configure("C=" + c.Str(), c.Str(), &error))
-      throw std::runtime_error("DOS set-up failed: " + error);
+    if (!dos.Configure("C=" + c.Str(), c.Str(), &error)) throw std::runtime_error("DOS set-up failed: " + error);
   }
   EmulatedMachine(const EmulatedMachine&) = delete;
   EmulatedMachine& operator=(const EmulatedMachine&) = delete;

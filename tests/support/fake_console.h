@@ -48,9 +48,7 @@ class FakeConsole {
         for (size_t i = 0; i < c.map.size(); ++i) c.map[i] = bytes[i];
         c.writes.push_back(c.map);
         return 0;
-      default:
-        errno = ENOTTY;
-        return -1;
+      default: errno = ENOTTY; return -1;
     }
   }
 

@@ -4,9 +4,9 @@
 #pragma once
 #include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -46,9 +46,8 @@ inline Picture ParseXwd(const std::string& bytes, std::string* error) {
     *error = "xwd dump too short";
     return {};
   }
-  const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
-                 byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12), visualClass = field(13),
-                 colours = field(19);
+  const uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5), byteOrder = field(7),
+                 bitsPerPixel = field(11), bytesPerLine = field(12), visualClass = field(13), colours = field(19);
   if (field(1) != 7 || format != 2 || (bitsPerPixel != 24 && bitsPerPixel != 32) || field(14) != 0xff0000 ||
       field(15) != 0xff00 || field(16) != 0xff) {
     *error = "not a 24-bit ZPixmap xwd dump";

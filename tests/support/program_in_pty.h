@@ -394,12 +394,10 @@ class ProgramInPty {
   std::string PaletteAnswer(int n, std::string_view terminator) const {
     const std::string& text = *options_.reports[static_cast<size_t>(n)];
     switch (options_.replies) {
-      case ProgramOptions::Replies::Tmux:
-        return "\x1b]4;" + text + "\x07";
+      case ProgramOptions::Replies::Tmux: return "\x1b]4;" + text + "\x07";
       case ProgramOptions::Replies::Urxvt:
         return "\x1b]4;" + std::to_string(n) + ";" + text + (terminator == "\x07" ? "\x07" : "\x1b");
-      default:
-        return "\x1b]4;" + std::to_string(n) + ";" + text + std::string(terminator);
+      default: return "\x1b]4;" + std::to_string(n) + ";" + text + std::string(terminator);
     }
   }
 

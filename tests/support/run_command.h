@@ -59,8 +59,10 @@ inline CommandResult RunCommand(const std::vector<std::string>& args, const std:
     for (int i = 0; i < 2; ++i) {
       if (!(fds[i].revents & (POLLIN | POLLHUP))) continue;
       const ssize_t n = read(fds[i].fd, buf, sizeof buf);
-      if (n > 0) (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
-      else (i == 0 ? outOpen : errOpen) = false;
+      if (n > 0)
+        (i == 0 ? result.out : result.err).append(buf, static_cast<size_t>(n));
+      else
+        (i == 0 ? outOpen : errOpen) = false;
     }
     if (in[1] >= 0 && (fds[2].revents & (POLLOUT | POLLERR))) {
       const ssize_t n = write(in[1], input.data() + written, input.size() - written);

@@ -21,8 +21,8 @@ class TempDir {
     std::error_code ignored;
     // Read-only files and folders made by a test must not stop the clean-up.
     for (auto& e : std::filesystem::recursive_directory_iterator(path_, ignored))
-      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all,
-                                   std::filesystem::perm_options::add, ignored);
+      std::filesystem::permissions(e.path(), std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                   ignored);
     std::filesystem::remove_all(path_, ignored);
   }
   TempDir(const TempDir&) = delete;

@@ -1,8 +1,8 @@
 // What a terminal makes of a program's output bytes, for tests: the grid of
 // cells (glyph, foreground and background as held), the cursor and whether
-// it shows, the questions asked of the terminal, and the palette as set by OSC 4 / OSC 104 and the Linux console's ESC ] P,
-// with every palette change logged in order. Autowrap is off, as the
-// program sets it: writing the last column leaves the cursor there.
+// it shows, the questions asked of the terminal, and the palette as set by OSC 4 / OSC 104 and the Linux console's ESC
+// ] P, with every palette change logged in order. Autowrap is off, as the program sets it: writing the last column
+// leaves the cursor there.
 //
 // By default SGR follows xterm. With `linuxConsole` set it follows the
 // console: 1 and 22 set and clear the intensity, 90..97 mean 1 + 30..37 and
@@ -202,12 +202,12 @@ class TerminalModel {
   // Shown for a colour still at the terminal's default: no program colour.
   static constexpr term::Rgb8 kDefaultColorMarker{1, 254, 1};
 
-  std::array<term::Rgb8, 16> palette{};  // ANSI order
+  std::array<term::Rgb8, 16> palette{};       // ANSI order
   std::vector<PaletteChange> paletteChanges;  // every OSC 4 set and OSC 104, in order
   int cursorX = 0, cursorY = 0;
   bool cursorVisible = true;
   bool linuxConsole = false;
-  std::set<int> sgrParams;  // every SGR parameter ever taken
+  std::set<int> sgrParams;             // every SGR parameter ever taken
   std::vector<TerminalQuery> queries;  // in order
   // The first kMaxErrors of what the model did not know or found
   // malformed; the rest are only counted, so a long run stays small.
@@ -221,8 +221,10 @@ class TerminalModel {
   }
   void Took(Taken what) { ++counts_[static_cast<size_t>(what)]; }
   void Error(std::string what) {
-    if (errors.size() < kMaxErrors) errors.push_back(std::move(what));
-    else ++uncountedErrors;
+    if (errors.size() < kMaxErrors)
+      errors.push_back(std::move(what));
+    else
+      ++uncountedErrors;
   }
 
   static void AppendUtf8(char32_t c, std::string* out) {
@@ -297,8 +299,10 @@ class TerminalModel {
       case 'J':
       case 'K': Erase(numbers->front(), static_cast<char>(final)); break;
       case 'c':
-        if (numbers->size() > 1 || numbers->front() != 0) Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
-        else Query({TerminalQuery::Kind::DeviceAttributes, 0, {}});
+        if (numbers->size() > 1 || numbers->front() != 0)
+          Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
+        else
+          Query({TerminalQuery::Kind::DeviceAttributes, 0, {}});
         break;
       case 'n': Query({TerminalQuery::Kind::DeviceStatus, numbers->front(), {}}); break;
       default: Error("unexpected CSI " + term::VisibleText(in.substr(2, j - 1)));
@@ -330,8 +334,10 @@ class TerminalModel {
   void PrivateMode(std::string_view params, char final) {
     if (final == 'p' && !params.empty() && params.back() == '$') {
       const std::optional<std::vector<int>> mode = Numbers(params.substr(0, params.size() - 1));
-      if (mode && mode->size() == 1) Query({TerminalQuery::Kind::Mode, mode->front(), {}});
-      else Error("unexpected CSI ?" + term::VisibleText(params) + final);
+      if (mode && mode->size() == 1)
+        Query({TerminalQuery::Kind::Mode, mode->front(), {}});
+      else
+        Error("unexpected CSI ?" + term::VisibleText(params) + final);
       return;
     }
     const std::optional<std::vector<int>> numbers = Numbers(params);
@@ -380,10 +386,10 @@ class TerminalModel {
         bold_ = false;
         fgBase_ = -1;
       } else if ((p == 38 || p == 48) && k + 4 < n.size() && n[k + 1] == 2) {
-        const HeldColor c{HeldColor::Kind::Direct,
-                          term::Rgb8{static_cast<uint8_t>(n[k + 2]), static_cast<uint8_t>(n[k + 3]),
-                                     static_cast<uint8_t>(n[k + 4])},
-                          0};
+        const HeldColor c{
+            HeldColor::Kind::Direct,
+            term::Rgb8{static_cast<uint8_t>(n[k + 2]), static_cast<uint8_t>(n[k + 3]), static_cast<uint8_t>(n[k + 4])},
+            0};
         (p == 38 ? pen_fg_ : pen_bg_) = c;
         if (p == 38) fgBase_ = -1;
         k += 4;
@@ -572,7 +578,12 @@ class TerminalModel {
   // One UTF-8 glyph; a malformed one shows as U+FFFD and takes one byte.
   size_t Text(std::string_view in) {
     const auto lead = static_cast<unsigned char>(in[0]);
-    const size_t length = lead < 0x80 ? 1 : lead >= 0xF8 ? 0 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    const size_t length = lead < 0x80    ? 1
+                          : lead >= 0xF8 ? 0
+                          : lead >= 0xF0 ? 4
+                          : lead >= 0xE0 ? 3
+                          : lead >= 0xC0 ? 2
+                                         : 0;
     if (length > in.size()) return 0;
     std::optional<char32_t> decoded;
     if (length == 1) {
@@ -581,8 +592,10 @@ class TerminalModel {
       decoded = lead & (0x3F >> (length - 1));
       for (size_t k = 1; k < length && decoded; ++k) {
         const auto cont = static_cast<unsigned char>(in[k]);
-        if ((cont & 0xC0) == 0x80) decoded = (*decoded << 6) | (cont & 0x3F);
-        else decoded.reset();
+        if ((cont & 0xC0) == 0x80)
+          decoded = (*decoded << 6) | (cont & 0x3F);
+        else
+          decoded.reset();
       }
     }
     if (!decoded) Took(Taken::MalformedText);

@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,10 +44,10 @@ inline std::string MissingXtermTools() { return MissingTools({"xterm", "Xvfb", "
 // How to start one terminal emulator: its command line up to the program it
 // runs, the window class its window carries, and what it needs around it.
 struct TerminalCommand {
-  std::vector<std::string> argv;        // the script's "bash FILE" is appended
-  std::string windowClass;              // for xdotool search --class
-  std::vector<std::string> environment; // NAME=value added for the terminal
-  bool commandAsOneArgument = false;    // -e takes one string (lxterminal)
+  std::vector<std::string> argv;         // the script's "bash FILE" is appended
+  std::string windowClass;               // for xdotool search --class
+  std::vector<std::string> environment;  // NAME=value added for the terminal
+  bool commandAsOneArgument = false;     // -e takes one string (lxterminal)
 };
 
 // An xterm of 80 x 25 with the given X resources, logging to `log`.
@@ -184,7 +184,6 @@ class TerminalOnXvfb {
     int status = -1;
     std::string output;
   };
-
 
   // Xvfb picks a free display itself and tells its number through a pipe,
   // so sessions side by side never race for one.

@@ -107,8 +107,7 @@ std::string Bands() {
   std::string out = "\x1b[0m\x1b[H";
   for (int row = 0; row < 25; ++row) {
     out += "\x1b[" + std::to_string(row + 1) + ";1H";
-    for (int k = 0; k < 16; ++k)
-      out += "\x1b[" + std::to_string(k < 8 ? 40 + k : 100 + k - 8) + "m     ";
+    for (int k = 0; k < 16; ++k) out += "\x1b[" + std::to_string(k < 8 ? 40 + k : 100 + k - 8) + "m     ";
   }
   return out + "\x1b[0m";
 }
@@ -133,8 +132,7 @@ int main(int argc, char** argv) {
   WriteAll("\x1b[0m\x1b[H\x1b[2J");
 
   std::ofstream palette(prefix + ".palette");
-  for (int n = 0; n < 16; ++n)
-    palette << n << '\t' << Escaped(Ask("\x1b]4;" + std::to_string(n) + ";?\x07")) << '\n';
+  for (int n = 0; n < 16; ++n) palette << n << '\t' << Escaped(Ask("\x1b]4;" + std::to_string(n) + ";?\x07")) << '\n';
   palette.close();
 
   std::string modes;

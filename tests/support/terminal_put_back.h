@@ -28,8 +28,7 @@ inline std::vector<std::string> BesidesPaletteChanges(std::string_view bytes, bo
     const auto kind = static_cast<Taken>(k);
     const bool palette = kind == Taken::PaletteSet || kind == Taken::PaletteReset || kind == Taken::Passthrough;
     const bool text = kind == Taken::ControlByte || kind == Taken::MalformedText;
-    if (!palette && !(textAllowed && text) && terminal.Count(kind) > 0)
-      found.push_back(NameOf(kind));
+    if (!palette && !(textAllowed && text) && terminal.Count(kind) > 0) found.push_back(NameOf(kind));
   }
   if (!textAllowed && !terminal.WrittenCells().empty()) found.push_back("text");
   return found;
@@ -55,7 +54,8 @@ inline void ExpectTerminalPutBack(const ProgramInPty& program, AfterRestore afte
   const size_t restoreAt = out.rfind("\x1b[?1006l");
   ASSERT_NE(restoreAt, std::string::npos) << "the SGR mouse mode was never switched off";
   const std::string restore = out.substr(restoreAt);
-  for (const char* mode : {"\x1b[?1002l", "\x1b[?1000l", "\x1b[?2004l", "\x1b[?1036l", "\x1b[?7h", "\x1b[?25h", "\x1b[0m"})
+  for (const char* mode :
+       {"\x1b[?1002l", "\x1b[?1000l", "\x1b[?2004l", "\x1b[?1036l", "\x1b[?7h", "\x1b[?25h", "\x1b[0m"})
     EXPECT_NE(restore.find(mode), std::string::npos) << "the restore misses " << mode + 1;
   const std::string tail = out.substr(left + 8);
   EXPECT_EQ(BesidesPaletteChanges(tail, after == AfterRestore::EchoOfLateInput), std::vector<std::string>{})

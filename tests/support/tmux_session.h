@@ -32,8 +32,7 @@ class TmuxSession {
   // Runs `command` (a shell command line) in a new detached session.
   TmuxSession(const std::string& command, int columns = 80, int rows = 25)
       : socket_("kelvaro-test-" + std::to_string(getpid()) + "-" + std::to_string(counter_++)) {
-    Tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) +
-         " " + Quote(command));
+    Tmux("new-session -d -s main -x " + std::to_string(columns) + " -y " + std::to_string(rows) + " " + Quote(command));
   }
   ~TmuxSession() { Tmux("kill-server"); }
 

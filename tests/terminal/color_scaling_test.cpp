@@ -24,8 +24,7 @@ TEST_P(SixToEightTest, RoundsToNearest) {
 // scaling from a shift (252).
 INSTANTIATE_TEST_SUITE_P(Values, SixToEightTest,
                          ::testing::Values(Scaling{0, 0}, Scaling{1, 4}, Scaling{16, 65}, Scaling{31, 125},
-                                           Scaling{32, 130}, Scaling{62, 251}, Scaling{63, 255},
-                                           Scaling{64 + 32, 130}),
+                                           Scaling{32, 130}, Scaling{62, 251}, Scaling{63, 255}, Scaling{64 + 32, 130}),
                          [](const auto& info) { return "six_" + std::to_string(info.param.from); });
 
 class EightToSixTest : public ::testing::TestWithParam<Scaling> {};
@@ -38,8 +37,7 @@ TEST_P(EightToSixTest, RoundsToNearest) {
 // a shift (63).
 INSTANTIATE_TEST_SUITE_P(Values, EightToSixTest,
                          ::testing::Values(Scaling{0, 0}, Scaling{2, 0}, Scaling{3, 1}, Scaling{128, 32},
-                                           Scaling{130, 32}, Scaling{252, 62}, Scaling{253, 63},
-                                           Scaling{255, 63}),
+                                           Scaling{130, 32}, Scaling{252, 62}, Scaling{253, 63}, Scaling{255, 63}),
                          [](const auto& info) { return "eight_" + std::to_string(info.param.from); });
 
 TEST(ColorScalingTest, EverySixBitValueSurvivesTheRoundTrip) {

@@ -13,11 +13,10 @@ TEST(Cp437, GlyphsOfSampleBytes) {
     char32_t glyph;
   };
   const Case cases[] = {
-      {0x00, U' '},      {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'},
-      {0x1B, U'\u2190'}, {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},
-      {0x7E, U'~'},      {0x7F, U'\u2302'}, {0x80, U'\u00C7'}, {0x9B, U'\u00A2'},
-      {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'}, {0xC9, U'\u2554'},
-      {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
+      {0x00, U' '},      {0x01, U'\u263A'}, {0x07, U'\u2022'}, {0x0D, U'\u266A'}, {0x1B, U'\u2190'},
+      {0x1F, U'\u25BC'}, {0x20, U' '},      {0x41, U'A'},      {0x7E, U'~'},      {0x7F, U'\u2302'},
+      {0x80, U'\u00C7'}, {0x9B, U'\u00A2'}, {0x9E, U'\u20A7'}, {0xB0, U'\u2591'}, {0xB3, U'\u2502'},
+      {0xC9, U'\u2554'}, {0xDB, U'\u2588'}, {0xE1, U'\u00DF'}, {0xFE, U'\u25A0'}, {0xFF, U'\u00A0'},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Cp437ToUnicode(c.byte), c.glyph) << "byte " << int{c.byte};
@@ -42,8 +41,8 @@ TEST(Cp437, EveryByteButZeroRoundTrips) {
 }
 
 TEST(Cp437, UnmappableCodePointsGiveMinusOne) {
-  const char32_t unmappable[] = {U'\0', U'\x1B', U'\x1F', U'\x7F', U'\u0080', U'\u009B',
-                                 U'\u00C0', U'\u4E00', U'\uFFFD', U'\U0001F600'};
+  const char32_t unmappable[] = {U'\0',     U'\x1B',   U'\x1F',   U'\x7F',   U'\u0080',
+                                 U'\u009B', U'\u00C0', U'\u4E00', U'\uFFFD', U'\U0001F600'};
   for (char32_t c : unmappable) EXPECT_EQ(UnicodeToCp437(c), -1) << "U+" << std::hex << static_cast<uint32_t>(c);
 }
 

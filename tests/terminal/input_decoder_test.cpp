@@ -32,14 +32,11 @@ std::string Describe(const InputItem& item) {
     case InputItem::Kind::Mouse: {
       static const char* const kActions[] = {"press", "release", "move", "wheelup", "wheeldown"};
       const MouseReport& m = item.mouse;
-      return std::string("mouse ") + kActions[static_cast<int>(m.action)] + " b" +
-             std::to_string(m.button) + " " + std::to_string(m.x) + "," + std::to_string(m.y) +
-             "/" + Hex(m.shiftState, 2);
+      return std::string("mouse ") + kActions[static_cast<int>(m.action)] + " b" + std::to_string(m.button) + " " +
+             std::to_string(m.x) + "," + std::to_string(m.y) + "/" + Hex(m.shiftState, 2);
     }
-    case InputItem::Kind::OscReply:
-      return "osc " + item.text;
-    case InputItem::Kind::DeviceAttributes:
-      return "da " + item.text;
+    case InputItem::Kind::OscReply: return "osc " + item.text;
+    case InputItem::Kind::DeviceAttributes: return "da " + item.text;
   }
   return "?";
 }
@@ -47,8 +44,8 @@ std::string Describe(const InputItem& item) {
 std::string Key(uint16_t code, uint8_t state = 0) { return "key " + Hex(code, 4) + "/" + Hex(state, 2); }
 std::string Pasted(uint16_t code) { return "pasted " + Key(code); }
 std::string Mouse(const char* action, int button, int x, int y, uint8_t state = 0) {
-  return std::string("mouse ") + action + " b" + std::to_string(button) + " " + std::to_string(x) +
-         "," + std::to_string(y) + "/" + Hex(state, 2);
+  return std::string("mouse ") + action + " b" + std::to_string(button) + " " + std::to_string(x) + "," +
+         std::to_string(y) + "/" + Hex(state, 2);
 }
 
 std::vector<std::string> Collect(InputDecoder& decoder) {
@@ -104,10 +101,22 @@ const std::vector<KeyCase>& KeyCases() {
       // Alt as an ESC prefix
       {"Alt+x", "\x1bx", kbAltX, A},
       {"Alt+X", "\x1bX", kbAltX, A | S},
-      {"Alt+a", "\x1b" "a", kbAltA, A},
-      {"Alt+1", "\x1b" "1", kbAlt1, A},
-      {"Alt+9", "\x1b" "9", kbAlt9, A},
-      {"Alt+0", "\x1b" "0", kbAlt0, A},
+      {"Alt+a",
+       "\x1b"
+       "a",
+       kbAltA, A},
+      {"Alt+1",
+       "\x1b"
+       "1",
+       kbAlt1, A},
+      {"Alt+9",
+       "\x1b"
+       "9",
+       kbAlt9, A},
+      {"Alt+0",
+       "\x1b"
+       "0",
+       kbAlt0, A},
       {"Alt+-", "\x1b-", kbAltMinus, A},
       {"Alt+space", "\x1b ", kbAltSpace, A},
       {"Alt+Backspace", "\x1b\x7f", kbAltBack, A},
@@ -296,8 +305,14 @@ const std::vector<SequenceCase>& SequenceCases() {
       {"euro dropped", "\xe2\x82\xac", {}},
       {"emoji dropped", "\xf0\x9f\x98\x80", {}},
       {"smiley glyph is no control code", "\xe2\x98\xba", {}},
-      {"stray continuation byte", "\x80" "a", {Key(0x1E61)}},
-      {"broken character keeps the next byte", "\xc3" "a", {Key(0x1E61)}},
+      {"stray continuation byte",
+       "\x80"
+       "a",
+       {Key(0x1E61)}},
+      {"broken character keeps the next byte",
+       "\xc3"
+       "a",
+       {Key(0x1E61)}},
       {"overlong encoding", "\xe0\x80\x80", {}},
       {"surrogate", "\xed\xa0\x80", {}},
       {"ESC before UTF-8", "\x1b\xc3\xa9", {Key(kbEsc), Key(0x0082)}},
@@ -312,8 +327,8 @@ const std::vector<SequenceCase>& SequenceCases() {
       // Start-up: keys before, between and after the palette replies
       {"keys among replies",
        "q\x1b]4;1;rgb:cdcd/0000/0000\x07w\x1b]4;rgb:1212/3434/5656\x1b\\\x1b[Ae\x1b[?1;2c\x1b[<0;2;3Mr",
-       {Key(0x1071), "osc 4;1;rgb:cdcd/0000/0000", Key(0x1177), "osc 4;rgb:1212/3434/5656", Key(kbUp),
-        Key(0x1265), "da 1;2", Mouse("press", 0, 1, 2), Key(0x1372)}},
+       {Key(0x1071), "osc 4;1;rgb:cdcd/0000/0000", Key(0x1177), "osc 4;rgb:1212/3434/5656", Key(kbUp), Key(0x1265),
+        "da 1;2", Mouse("press", 0, 1, 2), Key(0x1372)}},
       {"unknown CSI between keys", "a\x1b[1;2;3x\x1b[?25h\x1b[>0;1cb", {Key(0x1E61), Key(0x3062)}},
   };
   return cases;

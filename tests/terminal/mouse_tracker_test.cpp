@@ -11,8 +11,8 @@ namespace term {
 // Found by gtest through the argument's namespace.
 static void PrintTo(const MouseEvent& e, std::ostream* os) {
   static const char* const kWhat[] = {"Down", "Up", "Move", "Auto", "WheelUp", "WheelDown"};
-  *os << kWhat[static_cast<int>(e.what)] << " (" << e.x << "," << e.y << ") buttons "
-      << int(e.buttons) << (e.doubleClick ? " double" : "") << " shift " << int(e.shiftState);
+  *os << kWhat[static_cast<int>(e.what)] << " (" << e.x << "," << e.y << ") buttons " << int(e.buttons)
+      << (e.doubleClick ? " double" : "") << " shift " << int(e.shiftState);
 }
 
 namespace {
@@ -35,8 +35,7 @@ MouseEvent Ev(What what, int x, int y, uint8_t buttons, bool doubleClick = false
 
 class MouseTrackerTest : public ::testing::Test {
  protected:
-  std::vector<MouseEvent> Report(MouseAction action, int button, int x, int y, milliseconds at,
-                                 uint8_t shift = 0) {
+  std::vector<MouseEvent> Report(MouseAction action, int button, int x, int y, milliseconds at, uint8_t shift = 0) {
     MouseReport r;
     r.action = action;
     r.button = button;

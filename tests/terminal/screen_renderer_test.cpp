@@ -46,8 +46,7 @@ void PrintTo(const Config& c, std::ostream* os) { *os << c.name; }
 // A renderer wired to a screen, fake VGA colours and a model of a terminal.
 struct Rig {
   explicit Rig(Config config, int cols = 80, int rows = 25)
-      : config(config), screen(cols, rows), renderer(config.mode, config.protocol, colors),
-        terminal(cols, rows) {
+      : config(config), screen(cols, rows), renderer(config.mode, config.protocol, colors), terminal(cols, rows) {
     // A terminal palette unlike the VGA's, so an entry never sent shows wrong.
     terminal.palette.fill(Rgb8{7, 7, 7});
     terminal.linuxConsole = config.protocol == PaletteProtocol::LinuxConsole;
@@ -88,8 +87,7 @@ struct Rig {
 
   // Background colour a cell can show: the Linux console has no bright ones.
   int ShowableBackground(uint8_t attr) const {
-    const bool dark = config.mode == ColorMode::Palette &&
-                      config.protocol == PaletteProtocol::LinuxConsole;
+    const bool dark = config.mode == ColorMode::Palette && config.protocol == PaletteProtocol::LinuxConsole;
     return dark ? AnsiToVga(VgaToAnsi(BackgroundOf(attr)) & 7) : BackgroundOf(attr);
   }
 
@@ -133,12 +131,11 @@ CellSet AllCells(const ScreenBuffer& screen) {
 
 class EveryMode : public ::testing::TestWithParam<Config> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, EveryMode,
-    ::testing::Values(Config{"TrueColor", ColorMode::TrueColor, PaletteProtocol::Osc4},
-                      Config{"PaletteOsc4", ColorMode::Palette, PaletteProtocol::Osc4},
-                      Config{"PaletteLinux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renderer, EveryMode,
+                         ::testing::Values(Config{"TrueColor", ColorMode::TrueColor, PaletteProtocol::Osc4},
+                                           Config{"PaletteOsc4", ColorMode::Palette, PaletteProtocol::Osc4},
+                                           Config{"PaletteLinux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(EveryMode, FirstFramePaintsEveryCellOnce) {
   Rig rig(GetParam());
@@ -330,8 +327,7 @@ NeededSequences Needed(const ScreenBuffer& screen, const CellSet& cells, const F
   std::pair<Rgb8, Rgb8> pen{TerminalModel::kDefaultColorMarker, {}};
   for (auto [y, x] : rowMajor) {
     const uint8_t attr = screen.At(x, y).attr;
-    const std::pair<Rgb8, Rgb8> cellPen{colors.Resolve(ForegroundOf(attr)),
-                                        colors.Resolve(BackgroundOf(attr))};
+    const std::pair<Rgb8, Rgb8> cellPen{colors.Resolve(ForegroundOf(attr)), colors.Resolve(BackgroundOf(attr))};
     if (previous != std::pair{y, x - 1}) ++needed.runs;
     if (cellPen != pen) ++needed.colourChanges;
     previous = {y, x};
@@ -384,11 +380,10 @@ TEST(TrueColorRenderer, NeverTouchesTheTerminalPalette) {
 
 class PaletteMode : public ::testing::TestWithParam<Config> {};
 
-INSTANTIATE_TEST_SUITE_P(
-    Renderer, PaletteMode,
-    ::testing::Values(Config{"Osc4", ColorMode::Palette, PaletteProtocol::Osc4},
-                      Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Renderer, PaletteMode,
+                         ::testing::Values(Config{"Osc4", ColorMode::Palette, PaletteProtocol::Osc4},
+                                           Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
   for (int k : {7, 1, 6, 9, 14}) {

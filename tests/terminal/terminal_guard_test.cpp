@@ -105,11 +105,10 @@ TEST_P(GuardWayOutTest, TerminalIsPutBack) {
 std::vector<WayOutCase> WaysOut() {
   std::vector<WayOutCase> ways;
   const std::pair<const char*, int> killed[] = {
-      {"Sigterm", SIGTERM}, {"Sighup", SIGHUP},       {"Sigint", SIGINT},   {"Sigquit", SIGQUIT},
-      {"Sigusr1", SIGUSR1}, {"Sigusr2", SIGUSR2},     {"Sigalrm", SIGALRM}, {"Sigvtalrm", SIGVTALRM},
-      {"Sigprof", SIGPROF}, {"Sigxcpu", SIGXCPU},     {"Sigxfsz", SIGXFSZ}, {"Sigpipe", SIGPIPE},
-      {"Sigio", SIGIO},     {"Sigpwr", SIGPWR},       {"Sigsys", SIGSYS},   {"Sigtrap", SIGTRAP},
-      {"Sigbus", SIGBUS},   {"Sigstkflt", SIGSTKFLT}, {"Sigfpe", SIGFPE},   {"Sigill", SIGILL},
+      {"Sigterm", SIGTERM}, {"Sighup", SIGHUP},   {"Sigint", SIGINT},       {"Sigquit", SIGQUIT}, {"Sigusr1", SIGUSR1},
+      {"Sigusr2", SIGUSR2}, {"Sigalrm", SIGALRM}, {"Sigvtalrm", SIGVTALRM}, {"Sigprof", SIGPROF}, {"Sigxcpu", SIGXCPU},
+      {"Sigxfsz", SIGXFSZ}, {"Sigpipe", SIGPIPE}, {"Sigio", SIGIO},         {"Sigpwr", SIGPWR},   {"Sigsys", SIGSYS},
+      {"Sigtrap", SIGTRAP}, {"Sigbus", SIGBUS},   {"Sigstkflt", SIGSTKFLT}, {"Sigfpe", SIGFPE},   {"Sigill", SIGILL},
   };
   for (auto [name, sig] : killed) ways.push_back({name, WayOut::Kill, sig});
   ways.push_back({"Sigrtmin", WayOut::Kill, SIGRTMIN});
@@ -463,10 +462,11 @@ void SomeoneElsesHandler(int) {}
 // A handler installed after the guard's stays when the guard goes; where
 // the guard's is still there, the one from before comes back.
 TEST_F(GuardInProcessTest, DisarmingKeepsAHandlerInstalledAfterOurs) {
-  struct sigaction later{}, now{};
+  struct sigaction later {
+  }, now{};
   later.sa_handler = SomeoneElsesHandler;
   sigemptyset(&later.sa_mask);
-  struct sigaction usr1Before{};
+  struct sigaction usr1Before {};
   ASSERT_EQ(sigaction(SIGUSR1, &later, &usr1Before), 0);
   guard_.Disarm();
   ASSERT_EQ(sigaction(SIGUSR1, &usr1Before, &now), 0);

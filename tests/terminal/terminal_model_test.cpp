@@ -9,8 +9,8 @@
 
 namespace {
 
-using testing_support::ParsePaletteChanges;
 using testing_support::PaletteChange;
+using testing_support::ParsePaletteChanges;
 using testing_support::TerminalModel;
 using testing_support::TerminalQuery;
 using Kind = PaletteChange::Kind;
@@ -40,14 +40,15 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ChangesCase{"SetEndedBySt", "\x1b]4;1;rgb:12/34/56\x1b\\", {{Kind::Set, 1, "rgb:12/34/56"}}},
         ChangesCase{"SetEndedByBel", "\x1b]4;12;rgb:cdcd/0000/0000\x07", {{Kind::Set, 12, "rgb:cdcd/0000/0000"}}},
-        ChangesCase{"TwoEntriesInOne", "\x1b]4;1;rgb:1/2/3;2;rgb:4/5/6\x07",
+        ChangesCase{"TwoEntriesInOne",
+                    "\x1b]4;1;rgb:1/2/3;2;rgb:4/5/6\x07",
                     {{Kind::Set, 1, "rgb:1/2/3"}, {Kind::Set, 2, "rgb:4/5/6"}}},
         ChangesCase{"QueryIsNoChange", "\x1b]4;3;?\x07\x1b]4;3;?\x1b\\", {}},
         ChangesCase{"ResetOfAll", "\x1b]104\x1b\\", {{Kind::ResetAll, -1, ""}}},
         ChangesCase{"ResetOfSome", "\x1b]104;3;5\x07", {{Kind::Reset, 3, ""}, {Kind::Reset, 5, ""}}},
         ChangesCase{"ThroughScreen", "\x1bP\x1b]4;9;rgb:ff/00/00\x07\x1b\\", {{Kind::Set, 9, "rgb:ff/00/00"}}},
-        ChangesCase{"CutShortByAnotherSequence", "\x1b]4;1;rgb:ff\x1b[H\x1b]4;2;rgb:0/0/0\x07",
-                    {{Kind::Set, 2, "rgb:0/0/0"}}},
+        ChangesCase{
+            "CutShortByAnotherSequence", "\x1b]4;1;rgb:ff\x1b[H\x1b]4;2;rgb:0/0/0\x07", {{Kind::Set, 2, "rgb:0/0/0"}}},
         ChangesCase{"Unfinished", "\x1b]4;1;rgb:ff/00/00", {}},
         ChangesCase{"AmongTextAndScreenSequences", "ab\x1b[1;2Hc\x1b[0;31m\x1b]104;4\x1b\\z", {{Kind::Reset, 4, ""}}},
         ChangesCase{"ConsoleEscapeIsNoOsc4", "\x1b]P4010203", {}}),

@@ -130,5 +130,4 @@ TEST(TtyTerminal, TheRestOfASequenceWaitingWhileTheProgramWasBusyIsNotSplitOff) 
   terminal.Stop({});
 }
 
-
 }  // namespace

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
 #include <functional>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -117,7 +117,8 @@ class LinuxConsole : public ::testing::Test {
           mismatch.clear();
           for (int k = 0; k < 16; ++k) {
             const Rgb8 at = CellCentre(now, kGridX + 3 * (k % 4), kGridY + k / 4);
-            if (!(at == colours[k])) mismatch += " VGA " + std::to_string(k) + " shows " + Hex(at) + " not " + Hex(colours[k]) + ";";
+            if (!(at == colours[k]))
+              mismatch += " VGA " + std::to_string(k) + " shows " + Hex(at) + " not " + Hex(colours[k]) + ";";
           }
           return mismatch.empty();
         },
@@ -127,7 +128,8 @@ class LinuxConsole : public ::testing::Test {
 
   bool SampleShows(Rgb8 colour, Rgb8* seen) {
     Picture p;
-    const bool shown = WaitForScreen([&](const Picture& now) { return CellCentre(now, kSampleX, kSampleY) == colour; }, &p);
+    const bool shown =
+        WaitForScreen([&](const Picture& now) { return CellCentre(now, kSampleX, kSampleY) == colour; }, &p);
     *seen = CellCentre(p, kSampleX, kSampleY);
     return shown;
   }

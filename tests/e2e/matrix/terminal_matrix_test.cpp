@@ -29,11 +29,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing_support::Hex;
+using testing_support::Picture;
 using testing_support::Rgb8;
 using testing_support::TempDir;
 using testing_support::TerminalCommand;
 using testing_support::TerminalOnXvfb;
-using testing_support::Picture;
 
 enum class Terminal {
   Xterm,
@@ -52,9 +52,17 @@ enum class Display { Palette, TrueColor };
 enum class Quit { Retain, DiscardMenu, AltX };
 
 const char* Name(Terminal t) {
-  static const char* const names[] = {"Xterm",     "XtermMetaSendsEscape", "Urxvt",       "St",           "Kitty",
-                                      "Alacritty", "Lxterminal",           "TmuxInXterm", "ScreenInXterm",
-                                      "TmuxInDefaultXterm", "ScreenInDefaultXterm"};
+  static const char* const names[] = {"Xterm",
+                                      "XtermMetaSendsEscape",
+                                      "Urxvt",
+                                      "St",
+                                      "Kitty",
+                                      "Alacritty",
+                                      "Lxterminal",
+                                      "TmuxInXterm",
+                                      "ScreenInXterm",
+                                      "TmuxInDefaultXterm",
+                                      "ScreenInDefaultXterm"};
   return names[static_cast<int>(t)];
 }
 
@@ -94,7 +102,7 @@ Needs NeedsOf(Terminal t) {
 
 // The editor's layout on an 80 x 25 screen.
 constexpr int kColumns = 80, kRows = 25;
-constexpr int kGridX = 8, kGridY = 5;      // colour k: columns 8 + 3(k mod 4) .., row 5 + k div 4
+constexpr int kGridX = 8, kGridY = 5;       // colour k: columns 8 + 3(k mod 4) .., row 5 + k div 4
 constexpr int kSampleX = 47, kSampleY = 6;  // a cell inside the sample of the current colour
 constexpr int kBandWidth = 5;               // the probe's band of ANSI k: columns 5k .. 5k+4
 // The editor starts on VGA colour 1 (blue), ANSI 4; Tab Tab Tab reaches the
@@ -255,16 +263,12 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
 
   std::string Script(Display display) const {
     const std::string probe = TerminalOnXvfb::Quote(KELVARO_TERMINAL_PROBE);
-    return std::string("printf '") + kUserColours + "'\n" +
-           "stty -g > " + Q("before.stty") + "\n" +
-           probe + " " + Q("before") + "\n" +
-           "cd " + TerminalOnXvfb::Quote(dir_.Str()) + " && env -u COLORTERM KELVARO_DISPLAY=" +
-           (display == Display::TrueColor ? "truecolor " : "palette ") +
+    return std::string("printf '") + kUserColours + "'\n" + "stty -g > " + Q("before.stty") + "\n" + probe + " " +
+           Q("before") + "\n" + "cd " + TerminalOnXvfb::Quote(dir_.Str()) +
+           " && env -u COLORTERM KELVARO_DISPLAY=" + (display == Display::TrueColor ? "truecolor " : "palette ") +
            TerminalOnXvfb::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " + TerminalOnXvfb::Quote(KELVARO_BINARY) +
-           " 2>" + Q("stderr.txt") + "\n" +
-           "echo $? > " + Q("exit.txt") + "\n" +
-           "stty -g > " + Q("after.stty") + "\n" +
-           probe + " " + Q("after") + "\n";
+           " 2>" + Q("stderr.txt") + "\n" + "echo $? > " + Q("exit.txt") + "\n" + "stty -g > " + Q("after.stty") +
+           "\n" + probe + " " + Q("after") + "\n";
   }
 
   bool WaitForFile(const std::string& name, std::chrono::milliseconds timeout) const {
@@ -353,8 +357,7 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
     for (int k = 0; k < 16; ++k) {
       const Rgb8 own = cells.Centre(before.bands, kBandWidth * Ansi(k) + 2, 12);
       const auto reported = Reported(before, Ansi(k));
-      const Rgb8 expected =
-          display == Display::Palette ? own : reported ? ThroughDac(*reported) : Standard(k);
+      const Rgb8 expected = display == Display::Palette ? own : reported ? ThroughDac(*reported) : Standard(k);
       const Rgb8 shown = cells.Centre(frame, kGridX + 3 * (k % 4), kGridY + k / 4);
       if (exact && !(shown == expected))
         mismatch += " VGA " + std::to_string(k) + " shows " + Hex(shown) + " not " + Hex(expected) + ";";
@@ -454,14 +457,14 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
          quits[static_cast<int>(quit)];
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, TerminalMatrix,
-    ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt, Terminal::St,
-                                         Terminal::Kitty, Terminal::Alacritty, Terminal::Lxterminal,
-                                         Terminal::TmuxInXterm, Terminal::ScreenInXterm, Terminal::TmuxInDefaultXterm,
-                                         Terminal::ScreenInDefaultXterm),
-                       ::testing::Values(Display::Palette, Display::TrueColor),
-                       ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
-    CaseName);
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalMatrix,
+                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt,
+                                                              Terminal::St, Terminal::Kitty, Terminal::Alacritty,
+                                                              Terminal::Lxterminal, Terminal::TmuxInXterm,
+                                                              Terminal::ScreenInXterm, Terminal::TmuxInDefaultXterm,
+                                                              Terminal::ScreenInDefaultXterm),
+                                            ::testing::Values(Display::Palette, Display::TrueColor),
+                                            ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
+                         CaseName);
 
 }  // namespace
