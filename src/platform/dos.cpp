@@ -29,10 +29,9 @@ std::string DriveName(int drive) { return std::string(1, static_cast<char>('A' +
 // An alias is no longer while its number has fewer than seven digits.
 constexpr std::size_t kLongestShortName = 12;
 
-// The text of a directory below the root, "TMP\KVB"; folders whose names
-// are not known yet count as long as a DOS name can be.
-std::size_t DosTextLength(const std::vector<PathComponent>& dir, std::size_t unnamedFolders = 0) {
-  std::size_t length = unnamedFolders * (kLongestShortName + 1);
+// The text of a directory below the root, "TMP\KVB".
+std::size_t DosTextLength(const std::vector<PathComponent>& dir) {
+  std::size_t length = 0;
   for (const PathComponent& c : dir) length += c.shortName.size() + 1;
   return length == 0 ? 0 : length - 1;
 }
@@ -276,12 +275,15 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
   if (!ParseDosPath(text, path)) return errPathNotFound;
   std::vector<std::string>& parts = path.components;
   // A file name below the working directory needs none of its folders'
-  // names: where the path leads is the same, and each unnamed folder counts
-  // at the longest a DOS name can be, so a path that fits so fits named.
-  const bool belowWorkingDir = last == LastPart::FileName && !path.absolute && path.drive < 0 &&
-                               std::find(parts.begin(), parts.end(), "..") == parts.end();
-  const std::size_t unnamedFolders = belowWorkingDir ? unnamed_.folders : 0;
-  if (unnamedFolders == 0) NameWorkingDir();
+  // names when the whole path fits with every step as long as a DOS name
+  // can be: where it leads is the same, and named it fits too.
+  const std::size_t steps =
+      unnamed_.folders + static_cast<std::size_t>(
+                             std::count_if(parts.begin(), parts.end(), [](const std::string& p) { return p != "."; }));
+  const bool belowWorkingDir = unnamed_.folders != 0 && last == LastPart::FileName && !path.absolute &&
+                               path.drive < 0 && std::find(parts.begin(), parts.end(), "..") == parts.end() &&
+                               3 + steps * (kLongestShortName + 1) - 1 <= kMaxPath;
+  if (!belowWorkingDir) NameWorkingDir();
 
   // DOS answers a path on a drive it does not have with "path not found".
   where.drive = path.drive < 0 ? defaultDrive_ : path.drive;
@@ -315,7 +317,7 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
     pending.push_back(std::move(part));
   }
 
-  std::string host = unnamedFolders != 0 ? unnamed_.hostDir : HostPathOf(where.drive, dir);
+  std::string host = belowWorkingDir ? unnamed_.hostDir : HostPathOf(where.drive, dir);
   for (const std::string& part : pending) {
     PathComponent found;
     switch (LookUpEntry(host, part, found)) {
@@ -327,11 +329,7 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
     host = JoinHostPath(host, found.hostName);
     dir.push_back(std::move(found));
   }
-  if (DosTextLength(dir, unnamedFolders) > kMaxCurrentDir) {
-    if (unnamedFolders == 0) return errPathNotFound;
-    NameWorkingDir();
-    return Locate(text, last, where);
-  }
+  if (DosTextLength(dir) > kMaxCurrentDir) return errPathNotFound;
 
   if (where.hasName && last == LastPart::FileName && !HasWildcards(where.name)) {
     switch (LookUpEntry(host, where.name, where.entry)) {
@@ -341,13 +339,8 @@ Error Dos::Locate(const std::string& text, LastPart last, Location& where) const
       case Lookup::Unreadable: return errAccessDenied;
     }
     const std::string& shown = where.exists ? where.entry.shortName : where.name;
-    const std::size_t folders = DosTextLength(dir, unnamedFolders);
-    const std::size_t full = 3 + folders + (folders == 0 ? 0 : 1) + shown.size();
-    if (full > kMaxPath) {
-      if (unnamedFolders == 0) return errPathNotFound;
-      NameWorkingDir();
-      return Locate(text, last, where);
-    }
+    const std::size_t full = 3 + DosTextLength(dir) + (dir.empty() ? 0 : 1) + shown.size();
+    if (full > kMaxPath) return errPathNotFound;
   }
   where.dir = std::move(dir);
   where.hostDir = std::move(host);
