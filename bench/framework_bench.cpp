@@ -12,7 +12,7 @@
 #include "framework/program.h"
 #include "framework/scroll_bar.h"
 #include "framework/status_line.h"
-#include "platform/vga.h"
+#include "machine/vga.h"
 #include "terminal/screen_renderer.h"
 
 namespace {

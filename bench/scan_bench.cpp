@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "dialogs/file_list_box.h"
+#include "dos/dos.h"
 #include "framework/event.h"
-#include "platform/dos.h"
 
 namespace {
 

@@ -28,12 +28,12 @@
 #include <string>
 #include <vector>
 
+#include "dos/dos.h"
 #include "editor/palette_dialog.h"
 #include "framework/program.h"
+#include "machine/vga.h"
 #include "palette/palette.h"
 #include "palette/palette_state.h"
-#include "platform/dos.h"
-#include "platform/vga.h"
 #include "shell/palette_app.h"
 #include "terminal/key_codes.h"
 #include "terminal/screen_renderer.h"

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "dialogs/dir_tree_box.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 namespace {
 

@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/dos.h"
+#include "dos/dos_names.h"
+#include "dos/dos_wildcard.h"
 #include "fuzz_check.h"
-#include "platform/dos.h"
-#include "platform/dos_names.h"
-#include "platform/dos_wildcard.h"
 #include "support/emulated_machine.h"
 
 namespace {

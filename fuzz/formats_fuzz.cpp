@@ -37,9 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   formats::ReadOptions options;
   options.scheme = data[0] & 1 ? "" : "Two";
-  options.lookUpColorName = [](std::string_view name, formats::Rgb& rgb) {
+  options.lookUpColorName = [](std::string_view name, color::Rgb& rgb) {
     if (name != "red3") return false;
-    rgb = formats::FromChannels(205, 0, 0, 8);
+    rgb = color::FromChannels(205, 0, 0, 8);
     return true;
   };
   formats::ThemePalette palette{};
@@ -49,16 +49,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FUZZ_CHECK(error.line >= 0);
     return 0;
   }
-  for (const formats::Rgb& c : palette) FUZZ_CHECK(InRange(c.red) && InRange(c.green) && InRange(c.blue));
+  for (const color::Rgb& c : palette) FUZZ_CHECK(InRange(c.red) && InRange(c.green) && InRange(c.blue));
   // What was read writes and reads back the same at the written precision.
   if (format->write) {
     formats::ThemePalette back{};
     FUZZ_CHECK(formats::ReadPalette(*format, format->write(palette), {}, back, error));
     const int bits = format->name == "pal" ? 6 : 8;
     for (size_t n = 0; n < 16; ++n) {
-      FUZZ_CHECK(formats::ToBits(back[n].red, bits) == formats::ToBits(palette[n].red, bits));
-      FUZZ_CHECK(formats::ToBits(back[n].green, bits) == formats::ToBits(palette[n].green, bits));
-      FUZZ_CHECK(formats::ToBits(back[n].blue, bits) == formats::ToBits(palette[n].blue, bits));
+      FUZZ_CHECK(color::ToBits(back[n].red, bits) == color::ToBits(palette[n].red, bits));
+      FUZZ_CHECK(color::ToBits(back[n].green, bits) == color::ToBits(palette[n].green, bits));
+      FUZZ_CHECK(color::ToBits(back[n].blue, bits) == color::ToBits(palette[n].blue, bits));
     }
   }
   return 0;

@@ -7,13 +7,13 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "platform/terminal_palette.h"
+#include "protocol/terminal_palette.h"
 
 namespace {
 
 bool IsPrintableAscii(char c) { return c > 0x20 && c < 0x7F; }
 
-void CheckReplyTexts(const platform::TerminalPaletteAnswer& answer) {
+void CheckReplyTexts(const protocol::TerminalPaletteAnswer& answer) {
   for (int n = 0; n < 16; ++n) {
     const std::string& reply = answer.reply[n];
     if (!answer.reported[n]) {
@@ -23,7 +23,7 @@ void CheckReplyTexts(const platform::TerminalPaletteAnswer& answer) {
     FUZZ_CHECK(!reply.empty());
     for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
     term::Rgb8 again{};
-    FUZZ_CHECK(platform::ParseColorText(reply, again));
+    FUZZ_CHECK(protocol::ParseColorText(reply, again));
     FUZZ_CHECK(again == answer.rgb[n]);
   }
 }
@@ -33,7 +33,7 @@ void CheckReplyTexts(const platform::TerminalPaletteAnswer& answer) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  const platform::TerminalPaletteAnswer answer = platform::ParsePaletteReplies(bytes);
+  const protocol::TerminalPaletteAnswer answer = protocol::ParsePaletteReplies(bytes);
   CheckReplyTexts(answer);
   // Answers and leftovers come from the bytes, never from thin air.
   FUZZ_CHECK(answer.leftoverInput.size() <= size);
@@ -41,11 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The bytes arrive in reads cut anywhere: the answer is the same.
   if (size > 1) {
     const size_t cut = data[0] % size;
-    platform::StartupReplyParser parser;
+    protocol::StartupReplyParser parser;
     parser.Feed(bytes.substr(0, cut));
     parser.Feed(bytes.substr(cut));
     parser.Finish();
-    const platform::TerminalPaletteAnswer split = parser.Take();
+    const protocol::TerminalPaletteAnswer split = parser.Take();
     FUZZ_CHECK(split.reported == answer.reported && split.reply == answer.reply);
     FUZZ_CHECK(split.modes == answer.modes && split.sentinelSeen == answer.sentinelSeen);
     FUZZ_CHECK(split.leftoverInput == answer.leftoverInput);
@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What puts the colours back must read as the same answers, index by index:
   // a reply text that leaked into a neighbour or broke the sequence would not.
   const std::string restore =
-      platform::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, platform::kAllColors);
-  const platform::TerminalPaletteAnswer reread = platform::ParsePaletteReplies(restore);
+      protocol::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, protocol::kAllColors);
+  const protocol::TerminalPaletteAnswer reread = protocol::ParsePaletteReplies(restore);
   for (int n = 0; n < 16; ++n) {
     FUZZ_CHECK(reread.reported[n] == answer.reported[n]);
     FUZZ_CHECK(reread.rgb[n] == answer.rgb[n]);
@@ -65,9 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The whole input as one colour text: a success must be repeatable.
   term::Rgb8 rgb{};
-  if (platform::ParseColorText(bytes, rgb)) {
+  if (protocol::ParseColorText(bytes, rgb)) {
     term::Rgb8 again{};
-    FUZZ_CHECK(platform::ParseColorText(bytes, again) && again == rgb);
+    FUZZ_CHECK(protocol::ParseColorText(bytes, again) && again == rgb);
     for (char c : bytes) FUZZ_CHECK(IsPrintableAscii(c));
   }
   return 0;

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dialogs/path_helpers.h"
+#include "dos/dos_wildcard.h"
 #include "fuzz_check.h"
-#include "platform/dos_wildcard.h"
 #include "support/emulated_machine.h"
 
 namespace {

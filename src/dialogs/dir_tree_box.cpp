@@ -2,9 +2,9 @@
 
 #include "dialogs/path_helpers.h"
 #include "dialogs/quick_dir_dialog.h"
+#include "dos/dos.h"
 #include "framework/button.h"
 #include "framework/guarded_alloc.h"
-#include "platform/dos.h"
 
 namespace {
 

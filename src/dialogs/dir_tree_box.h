@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "dialogs/dir_tree_entry.h"
+#include "dos/dos.h"
 #include "framework/list_box.h"
-#include "platform/dos.h"
 
 constexpr uint16_t cmChdir = 35;
 

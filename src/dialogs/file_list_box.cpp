@@ -4,11 +4,11 @@
 
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/path_helpers.h"
+#include "dos/dos.h"
+#include "dos/dos_wildcard.h"
 #include "framework/guarded_alloc.h"
 #include "framework/message_box.h"
-#include "platform/dos.h"
-#include "platform/dos_wildcard.h"
-#include "platform/keyboard_flags.h"
+#include "machine/keyboard_flags.h"
 #include "terminal/ascii_case.h"
 
 namespace {
@@ -68,7 +68,7 @@ void TFileListBox::FocusItem(int item) {
 }
 
 const void* TFileListBox::MakeSearchKey(const std::string& text) {
-  const bool shifted = (ShiftAtStart & (platform::kRightShiftDown | platform::kLeftShiftDown)) != 0;
+  const bool shifted = (ShiftAtStart & (machine::kRightShiftDown | machine::kLeftShiftDown)) != 0;
   FileSearchKey.Attributes = shifted || (!text.empty() && text[0] == '.') ? kDirectoryAttr : 0;
   FileSearchKey.Name.clear();
   for (char c : text.substr(0, kMaxEntryName)) FileSearchKey.Name += term::AsciiUpper(c);

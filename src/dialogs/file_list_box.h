@@ -8,7 +8,7 @@
 
 #include "dialogs/file_entry.h"
 #include "dialogs/type_ahead_list_box.h"
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 // The broadcast that announces the focused entry; the info pointer is the TFileEntry.
 constexpr uint16_t cmEntryFocused = 806;

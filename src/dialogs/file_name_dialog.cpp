@@ -3,12 +3,12 @@
 #include "dialogs/file_info_bar.h"
 #include "dialogs/file_list_box.h"
 #include "dialogs/path_helpers.h"
+#include "dos/dos_wildcard.h"
 #include "framework/button.h"
 #include "framework/history.h"
 #include "framework/label.h"
 #include "framework/message_box.h"
 #include "framework/scroll_bar.h"
-#include "platform/dos_wildcard.h"
 
 namespace {
 

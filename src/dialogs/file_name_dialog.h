@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/dos.h"
 #include "framework/dialog.h"
 #include "framework/input_line.h"
-#include "platform/dos.h"
 
 class TFileListBox;
 

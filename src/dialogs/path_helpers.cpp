@@ -4,7 +4,7 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 #include "terminal/ascii_case.h"
 
 namespace {

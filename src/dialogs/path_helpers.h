@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 inline constexpr std::size_t kMaxDirPart = 67;  // a directory text of the dialogs
 inline constexpr std::size_t kMaxNamePart = 8;  // the name of an 8.3 file name

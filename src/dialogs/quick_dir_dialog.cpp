@@ -1,6 +1,7 @@
 #include "dialogs/quick_dir_dialog.h"
 
 #include "dialogs/path_helpers.h"
+#include "dos/dos.h"
 #include "framework/button.h"
 #include "framework/history.h"
 #include "framework/input_line.h"
@@ -8,7 +9,6 @@
 #include "framework/message_box.h"
 #include "framework/scroll_bar.h"
 #include "framework/validator.h"
-#include "platform/dos.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dialogs/dir_tree_box.h"
+#include "dos/dos.h"
 #include "framework/dialog.h"
-#include "platform/dos.h"
 
 class TButton;
 class TInputLine;

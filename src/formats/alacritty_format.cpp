@@ -15,7 +15,7 @@ namespace {
 constexpr const char* kKeys[8] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
 constexpr const char* kGroups[2] = {"normal", "bright"};
 
-std::optional<Rgb> ParseValue(std::string_view text) {
+std::optional<color::Rgb> ParseValue(std::string_view text) {
   if (StartsWith(text, "0x") || StartsWith(text, "0X")) return ParseBareHex(text.substr(2));
   if (text.size() == 7) return ParseHashColor(text, ShortHex::Css);
   return std::nullopt;
@@ -85,7 +85,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
 }
 
 std::string Write(const ThemePalette& palette) {
-  auto line = [](const char* key, const Rgb& rgb) { return std::string(key) + " = \"" + HashHex(rgb) + "\"\n"; };
+  auto line = [](const char* key, const color::Rgb& rgb) { return std::string(key) + " = \"" + HashHex(rgb) + "\"\n"; };
   std::string out = "# Kelvaro palette\n\n[colors.primary]\n";
   out += line("foreground", palette[kForegroundIndex]);
   out += line("background", palette[kBackgroundIndex]);

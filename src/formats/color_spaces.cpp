@@ -68,7 +68,7 @@ Matrix ToSrgbMatrix(const Primaries& from) { return Multiply(Inverse(RgbToXyz(kS
 double SrgbDecode(double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); }
 double SrgbEncode(double v) { return v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055; }
 
-Rgb Convert(const Matrix& m, double r, double g, double b) {
+color::Rgb Convert(const Matrix& m, double r, double g, double b) {
   double out[3];
   for (int i = 0; i < 3; ++i) out[i] = SrgbEncode(std::clamp(m.m[i][0] * r + m.m[i][1] * g + m.m[i][2] * b, 0.0, 1.0));
   return {out[0], out[1], out[2]};
@@ -78,7 +78,7 @@ double Clamp01(double v) { return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 
 }  // namespace
 
-Rgb ToSrgb(ColorSpace space, const Rgb& rgb) {
+color::Rgb ToSrgb(ColorSpace space, const color::Rgb& rgb) {
   const double r = Clamp01(rgb.red), g = Clamp01(rgb.green), b = Clamp01(rgb.blue);
   switch (space) {
     case ColorSpace::Srgb: return {r, g, b};

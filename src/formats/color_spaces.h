@@ -15,6 +15,6 @@ enum class ColorSpace {
 };
 
 // Colours outside sRGB are clipped to its gamut, channel by channel.
-Rgb ToSrgb(ColorSpace space, const Rgb& rgb);
+color::Rgb ToSrgb(ColorSpace space, const color::Rgb& rgb);
 
 }  // namespace formats

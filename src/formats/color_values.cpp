@@ -31,36 +31,20 @@ double Scaled(unsigned value, std::size_t digits) {
 
 }  // namespace
 
-Rgb FromChannels(unsigned red, unsigned green, unsigned blue, int bits) {
-  const double max = static_cast<double>((1u << bits) - 1);
-  return {red / max, green / max, blue / max};
-}
-
-unsigned ToBits(double channel, int bits) {
-  const double max = static_cast<double>((1u << bits) - 1);
-  if (!(channel > 0)) return 0;  // also NaN
-  if (channel >= 1) return static_cast<unsigned>(max);
-  return static_cast<unsigned>(std::floor(channel * max + 0.5));
-}
-
-Rgb FromSixBit(uint8_t red, uint8_t green, uint8_t blue) {
-  auto eight = [](uint8_t v) { return static_cast<unsigned>(((v & 63) * 255 + 31) / 63); };
-  return FromChannels(eight(red), eight(green), eight(blue), 8);
-}
-
-std::string HexDigits(const Rgb& rgb) {
+std::string HexDigits(const color::Rgb& rgb) {
   char buf[8];
-  std::snprintf(buf, sizeof buf, "%02x%02x%02x", ToEight(rgb.red), ToEight(rgb.green), ToEight(rgb.blue));
+  std::snprintf(buf, sizeof buf, "%02x%02x%02x", color::ToEight(rgb.red), color::ToEight(rgb.green),
+                color::ToEight(rgb.blue));
   return buf;
 }
 
-std::string HashHex(const Rgb& rgb) {
+std::string HashHex(const color::Rgb& rgb) {
   std::string out = "#";
   out += HexDigits(rgb);
   return out;
 }
 
-std::optional<Rgb> ParseHashColor(std::string_view text, ShortHex shortForm) {
+std::optional<color::Rgb> ParseHashColor(std::string_view text, ShortHex shortForm) {
   if (text.empty() || text[0] != '#') return std::nullopt;
   const std::string_view digits = text.substr(1);
   if (digits.empty() || digits.size() % 3 != 0 || digits.size() > 12) return std::nullopt;
@@ -74,17 +58,17 @@ std::optional<Rgb> ParseHashColor(std::string_view text, ShortHex shortForm) {
     else
       channel[i] = Scaled(*v, width);
   }
-  return Rgb{channel[0], channel[1], channel[2]};
+  return color::Rgb{channel[0], channel[1], channel[2]};
 }
 
-std::optional<Rgb> ParseBareHex(std::string_view text) {
+std::optional<color::Rgb> ParseBareHex(std::string_view text) {
   if (text.size() != 6) return std::nullopt;
   std::string hash = "#";
   hash += text;
   return ParseHashColor(hash, ShortHex::Css);
 }
 
-std::optional<Rgb> ParseXRgb(std::string_view text) {
+std::optional<color::Rgb> ParseXRgb(std::string_view text) {
   if (text.size() < 4 || text.substr(0, 4) != "rgb:") return std::nullopt;
   std::string_view rest = text.substr(4);
   double channel[3];
@@ -97,7 +81,7 @@ std::optional<Rgb> ParseXRgb(std::string_view text) {
     channel[i] = Scaled(*v, part.size());
     if (i < 2) rest.remove_prefix(slash + 1);
   }
-  return Rgb{channel[0], channel[1], channel[2]};
+  return color::Rgb{channel[0], channel[1], channel[2]};
 }
 
 std::optional<unsigned> ParseByte(std::string_view text) {

@@ -10,16 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "color/rgb.h"
+
 namespace formats {
 
-// One colour at the precision its file held: each channel 0..1, so an 8-bit
-// value v is exactly v / 255 and reads back as v.
-struct Rgb {
-  double red = 0, green = 0, blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
-using ThemePalette = std::array<Rgb, 16>;
+using ThemePalette = std::array<color::Rgb, 16>;
 
 struct ReadError {
   int line = 0;  // 1-based; 0 when the fault is not on one line
@@ -32,7 +27,7 @@ struct ReadOptions {
   std::string scheme;
   // An X colour name ("red3", "gray90") as the system's rgb.txt defines it;
   // false for a name it does not know. Empty when there is no rgb.txt.
-  std::function<bool(std::string_view name, Rgb& rgb)> lookUpColorName;
+  std::function<bool(std::string_view name, color::Rgb& rgb)> lookUpColorName;
 };
 
 struct Format {

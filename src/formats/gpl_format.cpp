@@ -34,7 +34,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     unsigned r, g, b;
     if (!TakeNumber(text, r) || !TakeNumber(text, g) || !TakeNumber(text, b))
       return Fail(error, lines[i].number, "a row \"red green blue name\" of values 0-255 wanted");
-    palette[found++] = FromChannels(r, g, b, 8);
+    palette[found++] = color::FromChannels(r, g, b, 8);
   }
   if (found < 16) return Fail(error, 0, "16 colours wanted, " + std::to_string(found) + " found");
   return true;
@@ -44,9 +44,9 @@ std::string Write(const ThemePalette& palette) {
   std::string out = "GIMP Palette\nName: Kelvaro\nColumns: 16\n# Kelvaro palette, ANSI order\n";
   char row[64];
   for (int n = 0; n < 16; ++n) {
-    const Rgb& c = palette[static_cast<std::size_t>(n)];
-    std::snprintf(row, sizeof row, "%3u %3u %3u\t%s\n", ToEight(c.red), ToEight(c.green), ToEight(c.blue),
-                  std::string(AnsiColorName(n)).c_str());
+    const color::Rgb& c = palette[static_cast<std::size_t>(n)];
+    std::snprintf(row, sizeof row, "%3u %3u %3u\t%s\n", color::ToEight(c.red), color::ToEight(c.green),
+                  color::ToEight(c.blue), std::string(AnsiColorName(n)).c_str());
     out += row;
   }
   return out;

@@ -37,7 +37,7 @@ bool ParseReal(pugi::xml_node value, double& out) {
   return fault == std::errc() && end == text.data() + text.size() && out >= 0 && out <= 1;
 }
 
-bool ReadColor(pugi::xml_node dict, const std::string& entry, Rgb& rgb, ReadError& error) {
+bool ReadColor(pugi::xml_node dict, const std::string& entry, color::Rgb& rgb, ReadError& error) {
   if (std::string_view(dict.name()) != "dict") return Fail(error, 0, Quote(entry) + " is not a colour dictionary");
   const char* const kComponents[3] = {"Red Component", "Green Component", "Blue Component"};
   double channel[3];
@@ -91,7 +91,7 @@ std::string Real(double v) {
   return std::string(buf, end);
 }
 
-void AddColor(pugi::xml_node top, const std::string& name, const Rgb& rgb) {
+void AddColor(pugi::xml_node top, const std::string& name, const color::Rgb& rgb) {
   top.append_child("key").text().set(name.c_str());
   pugi::xml_node dict = top.append_child("dict");
   auto add = [&](const char* key, const char* kind, const std::string& value) {

@@ -47,7 +47,7 @@ bool Read(std::string_view content, const ReadOptions& options, ThemePalette& pa
     const Setting s = SplitSetting(text);
     const int n = ColorNumber(s.key);
     if (n < 0) continue;  // every other setting is kitty's own
-    std::optional<Rgb> rgb;
+    std::optional<color::Rgb> rgb;
     std::string why;
     if (StartsWith(s.value, "#")) {
       rgb = ParseHashColor(s.value, ShortHex::Css);

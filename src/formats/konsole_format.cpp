@@ -23,7 +23,7 @@ int ColorNumber(std::string_view section) {
   return -1;
 }
 
-std::optional<Rgb> ParseComponents(std::string_view text) {
+std::optional<color::Rgb> ParseComponents(std::string_view text) {
   unsigned channel[3];
   for (int c = 0; c < 3; ++c) {
     const std::size_t comma = text.find(',');
@@ -33,7 +33,7 @@ std::optional<Rgb> ParseComponents(std::string_view text) {
     channel[c] = *v;
     if (c < 2) text.remove_prefix(comma + 1);
   }
-  return FromChannels(channel[0], channel[1], channel[2], 8);
+  return color::FromChannels(channel[0], channel[1], channel[2], 8);
 }
 
 int Recognise(std::string_view content) {
@@ -59,17 +59,17 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   return seen.CheckAll(error);
 }
 
-std::string Components(const Rgb& rgb) {
-  return std::to_string(ToEight(rgb.red))
+std::string Components(const color::Rgb& rgb) {
+  return std::to_string(color::ToEight(rgb.red))
       .append(",")
-      .append(std::to_string(ToEight(rgb.green)))
+      .append(std::to_string(color::ToEight(rgb.green)))
       .append(",")
-      .append(std::to_string(ToEight(rgb.blue)));
+      .append(std::to_string(color::ToEight(rgb.blue)));
 }
 
 std::string Write(const ThemePalette& palette) {
   std::string out;
-  auto section = [&](const std::string& name, const Rgb& rgb) {
+  auto section = [&](const std::string& name, const color::Rgb& rgb) {
     out.append("[").append(name).append("]\nColor=").append(Components(rgb)).append("\n\n");
   };
   section("Background", palette[kBackgroundIndex]);

@@ -48,7 +48,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     if (channel[c].size() != 16)
       return Fail(error, line, key + ": 16 values wanted, " + std::to_string(channel[c].size()) + " found");
   }
-  for (std::size_t n = 0; n < 16; ++n) palette[n] = FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
+  for (std::size_t n = 0; n < 16; ++n) palette[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
   return true;
 }
 
@@ -58,9 +58,9 @@ std::string Write(const ThemePalette& palette) {
     if (c > 0) out += ' ';
     out += kKeys[c];
     for (std::size_t n = 0; n < 16; ++n) {
-      const Rgb& rgb = palette[n];
+      const color::Rgb& rgb = palette[n];
       if (n > 0) out += ',';
-      out += std::to_string(ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
+      out += std::to_string(color::ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
     }
   }
   return out + '\n';

@@ -2,10 +2,10 @@
 // colours 0..15.
 #include <string>
 
+#include "color/color_index.h"
 #include "formats/all_formats.h"
 #include "formats/color_values.h"
 #include "formats/text_lines.h"
-#include "terminal/color_resolver.h"
 
 namespace formats {
 
@@ -29,7 +29,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   }
   for (int k = 0; k < 16; ++k) {
     const auto* c = reinterpret_cast<const uint8_t*>(content.data()) + 3 * k;
-    palette[static_cast<std::size_t>(term::VgaToAnsi(k))] = FromSixBit(c[0], c[1], c[2]);
+    palette[static_cast<std::size_t>(color::VgaToAnsi(k))] = color::FromSix({c[0], c[1], c[2]});
   }
   return true;
 }
@@ -37,10 +37,10 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
 std::string Write(const ThemePalette& palette) {
   std::string out;
   for (int k = 0; k < 16; ++k) {
-    const Rgb& c = palette[static_cast<std::size_t>(term::VgaToAnsi(k))];
-    out += static_cast<char>(ToBits(c.red, 6));
-    out += static_cast<char>(ToBits(c.green, 6));
-    out += static_cast<char>(ToBits(c.blue, 6));
+    const color::Rgb& c = palette[static_cast<std::size_t>(color::VgaToAnsi(k))];
+    out += static_cast<char>(color::ToBits(c.red, 6));
+    out += static_cast<char>(color::ToBits(c.green, 6));
+    out += static_cast<char>(color::ToBits(c.blue, 6));
   }
   return out;
 }

@@ -77,7 +77,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   std::vector<unsigned> channel[3];
   for (int c = 0; c < 3; ++c)
     if (!ParseDecimals(lines[static_cast<std::size_t>(c)], channel[c], error)) return false;
-  for (std::size_t n = 0; n < 16; ++n) palette[n] = FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
+  for (std::size_t n = 0; n < 16; ++n) palette[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
   return true;
 }
 
@@ -85,9 +85,9 @@ std::string Write(const ThemePalette& palette) {
   std::string out;
   for (int c = 0; c < 3; ++c) {
     for (std::size_t n = 0; n < 16; ++n) {
-      const Rgb& rgb = palette[n];
+      const color::Rgb& rgb = palette[n];
       if (n > 0) out += ',';
-      out += std::to_string(ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
+      out += std::to_string(color::ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
     }
     out += '\n';
   }

@@ -12,7 +12,7 @@ namespace {
 
 std::string Write(const ThemePalette& palette) {
   std::string colours;
-  for (const Rgb& rgb : palette) colours.append(" ").append(HexDigits(rgb));
+  for (const color::Rgb& rgb : palette) colours.append(" ").append(HexDigits(rgb));
   return "#!/bin/sh\n"
          "# Kelvaro palette: sets the terminal's sixteen colours.\n"
          "n=0\n"

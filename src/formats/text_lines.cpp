@@ -88,7 +88,7 @@ std::string Quote(std::string_view text) {
   return out;
 }
 
-void ColorsSeen::Set(ThemePalette& palette, int ansiIndex, const Rgb& rgb) {
+void ColorsSeen::Set(ThemePalette& palette, int ansiIndex, const color::Rgb& rgb) {
   palette[static_cast<std::size_t>(ansiIndex)] = rgb;
   seen_[static_cast<std::size_t>(ansiIndex)] = true;
 }

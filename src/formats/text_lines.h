@@ -33,7 +33,7 @@ std::string Quote(std::string_view text);
 // Which of the sixteen colours a reader has found.
 class ColorsSeen {
  public:
-  void Set(ThemePalette& palette, int ansiIndex, const Rgb& rgb);
+  void Set(ThemePalette& palette, int ansiIndex, const color::Rgb& rgb);
   // True when all sixteen are there; else the error names the first missing.
   bool CheckAll(ReadError& error) const;
 

@@ -42,7 +42,7 @@ std::string Write(const ThemePalette& palette) {
   scheme["foreground-color"] = HashHex(palette[kForegroundIndex]);
   scheme["background-color"] = HashHex(palette[kBackgroundIndex]);
   scheme["palette"] = nlohmann::ordered_json::array();
-  for (const Rgb& rgb : palette) scheme["palette"].push_back(HashHex(rgb));
+  for (const color::Rgb& rgb : palette) scheme["palette"].push_back(HashHex(rgb));
   return scheme.dump(4) + "\n";
 }
 

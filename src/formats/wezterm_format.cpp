@@ -40,7 +40,7 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
 }
 
 std::string Write(const ThemePalette& palette) {
-  auto quoted = [](const Rgb& rgb) { return std::string("\"").append(HashHex(rgb)).append("\""); };
+  auto quoted = [](const color::Rgb& rgb) { return std::string("\"").append(HashHex(rgb)).append("\""); };
   auto list = [&](std::size_t from) {
     std::string out = "[";
     for (std::size_t k = 0; k < 8; ++k) out.append(k ? ", " : "").append(quoted(palette[from + k]));

@@ -35,11 +35,11 @@ XColorNames::XColorNames(std::string_view rgbTxt) {
     if (text.empty() || text[0] == '!') continue;
     unsigned r, g, b;
     if (!TakeByte(text, r) || !TakeByte(text, g) || !TakeByte(text, b) || text.empty()) continue;
-    names_.emplace(Key(text), FromChannels(r, g, b, 8));
+    names_.emplace(Key(text), color::FromChannels(r, g, b, 8));
   }
 }
 
-bool XColorNames::LookUp(std::string_view name, Rgb& rgb) const {
+bool XColorNames::LookUp(std::string_view name, color::Rgb& rgb) const {
   const auto found = names_.find(Key(name));
   if (found == names_.end()) return false;
   rgb = found->second;
@@ -50,7 +50,7 @@ bool XColorNames::LookUp(std::string_view name, Rgb& rgb) const {
 
 namespace formats {
 
-std::optional<Rgb> ParseXColor(std::string_view value, const ReadOptions& options, std::string* why) {
+std::optional<color::Rgb> ParseXColor(std::string_view value, const ReadOptions& options, std::string* why) {
   if (StartsWith(value, "#")) {
     if (auto rgb = ParseHashColor(value, ShortHex::X)) return rgb;
     *why = Quote(value) + " is not a colour";
@@ -69,7 +69,7 @@ std::optional<Rgb> ParseXColor(std::string_view value, const ReadOptions& option
     *why = "the colour name " + Quote(value) + " needs the system's rgb.txt, which is not installed";
     return std::nullopt;
   }
-  Rgb rgb;
+  color::Rgb rgb;
   if (options.lookUpColorName(value, rgb)) return rgb;
   *why = Quote(value) + " is not a colour (nor a name in rgb.txt)";
   return std::nullopt;

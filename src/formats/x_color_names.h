@@ -14,11 +14,11 @@ class XColorNames {
   // Lines that are no "r g b name" are skipped, as X skips them.
   explicit XColorNames(std::string_view rgbTxt);
   // As X matches names: letter case and blanks do not count.
-  bool LookUp(std::string_view name, Rgb& rgb) const;
+  bool LookUp(std::string_view name, color::Rgb& rgb) const;
   std::size_t Size() const { return names_.size(); }
 
  private:
-  std::map<std::string, Rgb, std::less<>> names_;
+  std::map<std::string, color::Rgb, std::less<>> names_;
 };
 
 }  // namespace formats
@@ -29,6 +29,7 @@ struct ReadOptions;
 
 // A colour as X reads one: #rgb (high bits) to #rrrrggggbbbb, rgb:r/g/b,
 // or a name of the system's rgb.txt. Empty with *why set otherwise.
-[[nodiscard]] std::optional<Rgb> ParseXColor(std::string_view value, const ReadOptions& options, std::string* why);
+[[nodiscard]] std::optional<color::Rgb> ParseXColor(std::string_view value, const ReadOptions& options,
+                                                    std::string* why);
 
 }  // namespace formats

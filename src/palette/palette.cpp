@@ -1,6 +1,6 @@
 #include "palette/palette.h"
 
-#include "platform/vga.h"
+#include "machine/vga.h"
 
 const std::array<std::string, 16> ColorNames = {
     "Black",     "Blue",       "Green",       "Cyan",       "Red",       "Magenta",       "Brown",  "Light Gray",
@@ -13,8 +13,7 @@ void SetColor(vga::Vga& vga, uint8_t colorIndex, TRgb color) {
 
 void GetColor(const vga::Vga& vga, uint8_t colorIndex, TRgb& color) {
   const uint8_t dacRegister = vga.ReadPaletteRegister(colorIndex);
-  const vga::DacRegister d = vga.ReadDacRegister(dacRegister);
-  color = {d.red, d.green, d.blue};
+  color = vga.ReadDacRegister(dacRegister);
 }
 
 void ReadPalette(const vga::Vga& vga, TPalette16& palette) {

@@ -5,15 +5,11 @@
 #include <cstdint>
 #include <string>
 
+#include "color/rgb.h"
+
 namespace vga {
 class Vga;
 }
-
-struct TRgb {
-  uint8_t red = 0, green = 0, blue = 0;
-  friend bool operator==(const TRgb&, const TRgb&) = default;
-};
-static_assert(sizeof(TRgb) == 3);
 
 // Sixteen colours in attribute order; the in-memory form is the file form.
 using TPalette16 = std::array<TRgb, 16>;

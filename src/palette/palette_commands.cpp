@@ -3,11 +3,11 @@
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
 #include "dialogs/quick_dir_dialog.h"
+#include "dos/dos.h"
 #include "framework/desktop.h"
 #include "framework/message_box.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
-#include "platform/dos.h"
 
 namespace {
 

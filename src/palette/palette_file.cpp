@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 
+#include "dos/dos.h"
+#include "dos/host_files.h"
 #include "palette/palette_state.h"
-#include "platform/dos.h"
-#include "platform/host_files.h"
 
 namespace {
 constexpr std::size_t kMaxString = 255;
@@ -33,9 +33,9 @@ bool Fail(PaletteLoadError* why, PaletteLoadError error) {
 }
 
 PaletteLoadError FromHostReason(const std::string& reason) {
-  if (reason == platform::kNotARegularFile) return PaletteLoadError::NotAFile;
-  if (reason == platform::kTooLarge) return PaletteLoadError::TooLarge;
-  if (reason == platform::DescribeHostError(ENOENT)) return PaletteLoadError::NotFound;
+  if (reason == dos::kNotARegularFile) return PaletteLoadError::NotAFile;
+  if (reason == dos::kTooLarge) return PaletteLoadError::TooLarge;
+  if (reason == dos::DescribeHostError(ENOENT)) return PaletteLoadError::NotFound;
   return PaletteLoadError::Unreadable;
 }
 
@@ -65,7 +65,7 @@ bool LoadHostPaletteFile(TPaletteState& state, const std::string& hostPath, Pale
                          std::string* hostReason) {
   std::string bytes;
   std::string reason;
-  if (!platform::ReadRegularFile(hostPath, kMaxPaletteFileBytes, &bytes, &reason)) {
+  if (!dos::ReadRegularFile(hostPath, kMaxPaletteFileBytes, &bytes, &reason)) {
     if (hostReason) *hostReason = reason;
     return Fail(why, FromHostReason(reason));
   }

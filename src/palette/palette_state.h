@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdint>
 
+#include "dos/dos.h"
+#include "machine/vga.h"
 #include "palette/palette.h"
-#include "platform/dos.h"
-#include "platform/vga.h"
 
 struct TPaletteState {
   TPaletteState(vga::Vga& vga, dos::Dos& dos) : Vga(vga), Dos(dos) {}

@@ -36,14 +36,14 @@ bool CheckFrom(const char* command, const OptionArguments& parsed, int* exitCode
 std::array<term::Rgb8, 16> EightBit(const formats::ThemePalette& palette) {
   std::array<term::Rgb8, 16> out;
   for (size_t n = 0; n < 16; ++n)
-    out[n] = {formats::ToEight(palette[n].red), formats::ToEight(palette[n].green), formats::ToEight(palette[n].blue)};
+    out[n] = {color::ToEight(palette[n].red), color::ToEight(palette[n].green), color::ToEight(palette[n].blue)};
   return out;
 }
 
 // The colour as the terminal reported it, at the precision of its reply.
-formats::Rgb ReportedColor(const platform::TerminalPaletteAnswer& answer, size_t n) {
+color::Rgb ReportedColor(const protocol::TerminalPaletteAnswer& answer, size_t n) {
   if (const auto rgb = formats::ParseXRgb(answer.reply[n])) return *rgb;
-  return formats::FromChannels(answer.rgb[n].r, answer.rgb[n].g, answer.rgb[n].b, 8);
+  return color::FromChannels(answer.rgb[n].r, answer.rgb[n].g, answer.rgb[n].b, 8);
 }
 
 }  // namespace
@@ -100,7 +100,7 @@ int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& hos
   if (!to) return code;
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
 
-  platform::TerminalPaletteAnswer answer;
+  protocol::TerminalPaletteAnswer answer;
   std::string error;
   if (!host.ReadTerminalColors(answer, &error)) {
     std::fprintf(stderr, "kelvaro: cannot read the terminal's colours: %s\n", term::VisibleText(error).c_str());

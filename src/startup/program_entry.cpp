@@ -3,13 +3,13 @@
 #include <cstdio>
 #include <string>
 
+#include "dos/dos.h"
+#include "dos/host_name_case.h"
+#include "machine/cpu.h"
+#include "machine/vga_check.h"
 #include "palette/palette_file.h"
 #include "palette/palette_state.h"
-#include "platform/cpu.h"
-#include "platform/dos.h"
-#include "platform/host_name_case.h"
-#include "platform/screen_console.h"
-#include "platform/vga_check.h"
+#include "protocol/screen_console.h"
 #include "startup/option_commands.h"
 #include "startup/start_directory.h"
 #include "terminal/visible_text.h"
@@ -39,7 +39,7 @@ bool LoadNamedPalette(TPaletteState& palette, const std::string& fileName, std::
   PaletteLoadError error = PaletteLoadError::None;
   std::string hostReason;
   const bool loaded = IsHostPath(fileName)
-                          ? LoadHostPaletteFile(palette, platform::HostPathInAnyCase(fileName), &error, &hostReason)
+                          ? LoadHostPaletteFile(palette, dos::HostPathInAnyCase(fileName), &error, &hostReason)
                           : LoadPaletteFile(palette, fileName, &error);
   if (!loaded)
     *why = error == PaletteLoadError::Unreadable && !hostReason.empty() ? hostReason : DescribePaletteLoadError(error);
@@ -64,14 +64,14 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host, ProgramRun&
 
 }  // namespace
 
-using platform::ConsoleWriteLine;
+using protocol::ConsoleWriteLine;
 
 int StartupRefusal(vga::Vga& vga) {
-  if (!platform::IsVgaPresent(vga)) {
+  if (!machine::IsVgaPresent(vga)) {
     ConsoleWriteLine("This program requires a VGA video system.");
     return kExitRefused;
   }
-  if (platform::GetCpuType() == platform::kCpu8088) {
+  if (machine::GetCpuType() == machine::kCpu8088) {
     ConsoleWriteLine("Welcome to the threshold of the 21st century.");
     ConsoleWriteLine("This program requires a 80286 or better processor.");
     return kExitRefused;

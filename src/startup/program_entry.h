@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/dos.h"
-#include "platform/terminal_palette.h"
-#include "platform/vga.h"
+#include "dos/dos.h"
+#include "machine/vga.h"
+#include "protocol/terminal_palette.h"
 #include "terminal/color_resolver.h"
 
 // What one run of the program learns on its way.
@@ -38,7 +38,7 @@ class ProgramHost {
     return false;
   }
   // The terminal's sixteen colours as it reports them.
-  virtual bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) {
+  virtual bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) {
     (void)answer;
     if (error) *error = "no terminal to ask for its colours";
     return false;

@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <utility>
 
-#include "platform/console_palette.h"
-#include "platform/other_terminals.h"
-#include "platform/palette_at_exit.h"
-#include "platform/terminal_palette.h"
-#include "platform/vga_check.h"
+#include "machine/vga_check.h"
+#include "protocol/console_palette.h"
+#include "protocol/other_terminals.h"
+#include "protocol/palette_at_exit.h"
+#include "protocol/terminal_palette.h"
 #include "startup/interactive_run.h"
 #include "terminal/tty.h"
 #include "terminal/tty_terminal.h"
@@ -23,7 +23,7 @@ RealMachine::~RealMachine() {
 }
 
 bool RealMachine::SetUp() {
-  vga_.SetPresent(platform::HostHasVga(&startupTerminal_));
+  vga_.SetPresent(machine::HostHasVga(&startupTerminal_));
   std::string error;
   if (!dos::ConfigureFromEnvironment(dos_, &error)) {
     std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
@@ -40,14 +40,14 @@ std::unique_ptr<term::Tty> RealMachine::ControllingTty(std::string* error, term:
 bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
-  const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
+  const term::PaletteProtocol protocol = protocol::ProtocolFor(*tty);
   if (protocol == term::PaletteProtocol::LinuxConsole) {
     std::string notice;
-    if (!platform::ApplyPaletteToConsole(*tty, vga_, error, &notice)) return false;
+    if (!protocol::ApplyPaletteToConsole(*tty, vga_, error, &notice)) return false;
     if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
     return true;
   }
-  if (!tty->WriteAll(platform::PaletteApplySequence(vga_, protocol))) {
+  if (!tty->WriteAll(protocol::PaletteApplySequence(vga_, protocol))) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
@@ -59,11 +59,11 @@ bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi,
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   // The same way as the one-argument mode: the colour map on the console.
-  if (platform::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
+  if (protocol::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
     std::string notice;
-    if (!platform::ApplyColorsToConsole(*tty, byAnsi, error, &notice)) return false;
+    if (!protocol::ApplyColorsToConsole(*tty, byAnsi, error, &notice)) return false;
     if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
-  } else if (!platform::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi)) {
+  } else if (!protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi)) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
@@ -72,17 +72,17 @@ bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi,
   std::string sequences;
   for (int n = 0; n < 16; ++n)
     sequences += term::EncodePaletteSet(term::PaletteProtocol::Osc4, n, byAnsi[static_cast<size_t>(n)]);
-  platform::OtherTerminalsResult result;
-  if (!platform::WriteToOtherTerminals(sequences, tty->Fd(), result, error)) return false;
+  protocol::OtherTerminalsResult result;
+  if (!protocol::WriteToOtherTerminals(sequences, tty->Fd(), result, error)) return false;
   if (othersReached) *othersReached = result.reached;
   return true;
 }
 
-bool RealMachine::ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) {
+bool RealMachine::ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) {
   // The answers are read to a deadline; nothing needs to wake the wait.
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
-  answer = platform::ReadStartPalette(*tty);
+  answer = protocol::ReadStartPalette(*tty);
   return true;
 }
 
@@ -94,7 +94,7 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
     return kExitFailed;
   }
   const bool linuxConsole = tty->IsLinuxConsole();
-  const term::PaletteProtocol protocol = platform::ProtocolFor(*tty);
+  const term::PaletteProtocol protocol = protocol::ProtocolFor(*tty);
   std::string settingError;
   // GNU screen passes the outer terminal's COLORTERM on but turns 24-bit
   // colours into other attributes: inside it only a setting asks for them.
@@ -114,9 +114,9 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
     return kExitFailed;
   }
   // The terminal's colours become the VGA's before anything reads them.
-  const platform::TerminalPaletteAnswer answer = platform::ReadStartPalette(*tty);
-  platform::LoadAnswerIntoVga(answer, vga_);
-  const platform::TextColours start = platform::CaptureTextColours(vga_);
+  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(*tty);
+  protocol::LoadAnswerIntoVga(answer, vga_);
+  const protocol::TextColours start = protocol::CaptureTextColours(vga_);
   const bool paletteMode = mode == term::ColorMode::Palette;
 
   // A colour the terminal did not report shows the terminal's own until
@@ -129,18 +129,18 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
   }
   // Any way out other than the normal end is a discard of the colours set
   // so far; in truecolor mode the terminal's palette is never touched.
-  if (paletteMode) terminal.SetPaletteRestoreParts(platform::PaletteRestoreParts(answer, protocol));
-  if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(platform::ColorMapOf(answer));
+  if (paletteMode) terminal.SetPaletteRestoreParts(protocol::PaletteRestoreParts(answer, protocol));
+  if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(protocol::ColorMapOf(answer));
   terminal.FeedInput(answer.leftoverInput);
 
   const int code = RunInteractiveSession(vga_, dos_, terminal, run);
 
-  const platform::AnsiMask written = platform::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
-  std::string paletteAtExit = platform::PaletteAtExit(answer, protocol, start, vga_, written);
+  const protocol::AnsiMask written = protocol::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
+  std::string paletteAtExit = protocol::PaletteAtExit(answer, protocol, start, vga_, written);
   // On the console the colour map is what the next start reads back, so the
   // end goes there too where the console permits it.
   if (linuxConsole && (terminal.Renderer().ColorMapWritten() || !paletteAtExit.empty()) &&
-      term::WriteConsoleColorMap(tty->Fd(), platform::ColorMapOf(vga_))) {
+      term::WriteConsoleColorMap(tty->Fd(), protocol::ColorMapOf(vga_))) {
     terminal.DropColorMapRestore();
     paletteAtExit.clear();
   }

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/vga.h"
+#include "dos/dos.h"
+#include "machine/vga.h"
 #include "startup/program_entry.h"
 #include "terminal/tty.h"
 
@@ -22,7 +22,7 @@ class RealMachine : public ProgramHost {
   int RunInteractive(const ProgramRun& run) override;
   bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
                             std::string* error) override;
-  bool ReadTerminalColors(platform::TerminalPaletteAnswer& answer, std::string* error) override;
+  bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) override;
 
  private:
   // The controlling terminal: the one start-up opened to see there is one,

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/dos.h"
+#include "dos/dos.h"
 
 // "C:\" plus the default drive's current directory, cut to 79 characters.
 std::string CaptureStartDirectory(dos::Dos& dos);

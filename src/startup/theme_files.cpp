@@ -7,9 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "dos/host_files.h"
 #include "formats/format_table.h"
 #include "formats/x_color_names.h"
-#include "platform/host_files.h"
 #include "startup/option_commands.h"
 #include "startup/program_entry.h"
 #include "terminal/visible_text.h"
@@ -34,7 +34,7 @@ bool ReadStandardInput(std::string& content, std::string* error) {
     const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      *error = platform::DescribeHostError(errno);
+      *error = dos::DescribeHostError(errno);
       return false;
     }
     if (n == 0) return true;
@@ -83,9 +83,8 @@ const formats::Format* ReadableFormat(const char* command, const std::string& na
 
 bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode) {
   std::string content, error;
-  const bool read = request.operand == "-"
-                        ? ReadStandardInput(content, &error)
-                        : platform::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
+  const bool read = request.operand == "-" ? ReadStandardInput(content, &error)
+                                           : dos::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
   if (!read) return Refuse(request.operand, error, exitCode);
 
   const formats::Format* format = nullptr;
@@ -107,11 +106,11 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
   // X's colour names, from rgb.txt the first time the file uses one.
   std::optional<formats::XColorNames> names;
   if (access(kRgbTxt[0], R_OK) == 0 || access(kRgbTxt[1], R_OK) == 0) {
-    options.lookUpColorName = [&names](std::string_view name, formats::Rgb& rgb) {
+    options.lookUpColorName = [&names](std::string_view name, color::Rgb& rgb) {
       if (!names) {
         std::string text, ignored;
         for (const char* path : kRgbTxt)
-          if (platform::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
+          if (dos::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
         names.emplace(text);
       }
       return names->LookUp(name, rgb);
@@ -131,7 +130,7 @@ bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& 
   // "-o -" is standard output, as "-" is standard input.
   if (!outPath.empty() && outPath != "-") {
     std::string error;
-    if (!platform::ReplaceHostFile(outPath, bytes, mayReplace, &error)) return Refuse(outPath, error, exitCode);
+    if (!dos::ReplaceHostFile(outPath, bytes, mayReplace, &error)) return Refuse(outPath, error, exitCode);
     return true;
   }
   if (binary && isatty(STDOUT_FILENO)) {
@@ -139,7 +138,7 @@ bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& 
     return false;
   }
   if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "kelvaro: cannot write standard output: %s\n", platform::DescribeHostError(errno).c_str());
+    std::fprintf(stderr, "kelvaro: cannot write standard output: %s\n", dos::DescribeHostError(errno).c_str());
     *exitCode = kExitFailed;
     return false;
   }

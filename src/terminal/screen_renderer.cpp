@@ -85,7 +85,7 @@ bool ScreenRenderer::WriteColorMap(const Colors& now) {
   if (!changed) return true;
   ConsoleColorMap map;
   for (int n = 0; n < 16; ++n) {
-    const Rgb8 rgb = now[static_cast<size_t>(AnsiToVga(n))];
+    const Rgb8 rgb = now[static_cast<size_t>(color::AnsiToVga(n))];
     map[static_cast<size_t>(3 * n)] = rgb.r;
     map[static_cast<size_t>(3 * n + 1)] = rgb.g;
     map[static_cast<size_t>(3 * n + 2)] = rgb.b;
@@ -118,8 +118,8 @@ ScreenRenderer::Pen ScreenRenderer::PenFor(uint8_t attr, const Colors& now) cons
   if (mode_ == ColorMode::TrueColor) {
     return {Pack(now[static_cast<size_t>(fg)]), Pack(now[static_cast<size_t>(bg)])};
   }
-  const int fgAnsi = VgaToAnsi(fg);
-  const int bgAnsi = VgaToAnsi(bg);
+  const int fgAnsi = color::VgaToAnsi(fg);
+  const int bgAnsi = color::VgaToAnsi(bg);
   Pen pen;
   if (protocol_ == PaletteProtocol::LinuxConsole) {
     // The console takes 90..97 as bold + 30..37 and keeps the bold for the
@@ -192,7 +192,7 @@ void ScreenRenderer::AppendPalette(std::string& out, const Colors& now) {
     auto& told = palette_[static_cast<size_t>(k)];
     const Rgb8 rgb = now[static_cast<size_t>(k)];
     if (told && *told == rgb) continue;
-    out += EncodePaletteSet(protocol_, VgaToAnsi(k), rgb);
+    out += EncodePaletteSet(protocol_, color::VgaToAnsi(k), rgb);
     told = rgb;
     paletteWritten_ = static_cast<uint16_t>(paletteWritten_ | ColorBit(k));
   }

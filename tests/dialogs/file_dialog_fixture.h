@@ -22,10 +22,10 @@
 
 #include "dialogs/file_list_box.h"
 #include "dialogs/file_name_dialog.h"
+#include "dos/dos.h"
 #include "framework/guarded_alloc.h"
 #include "framework/headless_app.h"
-#include "platform/dos.h"
-#include "platform/keyboard_flags.h"
+#include "machine/keyboard_flags.h"
 #include "support/temp_dir.h"
 
 namespace file_dialog_test {
@@ -84,8 +84,8 @@ class FileDialogTest : public ::testing::Test {
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str() + ";E=" + e.Str(), c.Str(), &error)) << error;
     ASSERT_EQ(dos.ChangeDirectory("C:\\WORK"), dos::errNone);
 
-    app.app->keyShiftSink = [](uint8_t shift) { platform::SetBiosKeyboardFlags(shift); };
-    platform::SetBiosKeyboardFlags(0);
+    app.app->keyShiftSink = [](uint8_t shift) { machine::SetBiosKeyboardFlags(shift); };
+    machine::SetBiosKeyboardFlags(0);
     app.terminal.OnWait([this](term::HeadlessTerminal&) {
       NoteMessageBox();
       if (onWait) onWait();
@@ -97,7 +97,7 @@ class FileDialogTest : public ::testing::Test {
     if (dialog && dialog->owner) dialog->owner->Remove(dialog.get());
     dialog.reset();
     ClearAllocationLimit();
-    platform::SetBiosKeyboardFlags(0);
+    machine::SetBiosKeyboardFlags(0);
   }
 
   // The dialogs of the save and load commands.

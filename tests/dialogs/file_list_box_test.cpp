@@ -10,8 +10,8 @@
 
 #include "dialogs/file_info_bar.h"
 #include "dialogs/path_helpers.h"
+#include "dos/dos.h"
 #include "file_dialog_fixture.h"
-#include "platform/dos.h"
 
 namespace file_dialog_test {
 namespace {

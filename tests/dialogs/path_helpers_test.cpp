@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/dos_wildcard.h"
+#include "dos/dos.h"
+#include "dos/dos_wildcard.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "color/rgb.h"
 #include "support/program_in_pty.h"
 #include "support/temp_dir.h"
 #include "support/terminal_put_back.h"
@@ -88,11 +89,11 @@ TEST_P(EverySignal, PutsTheTerminalBackAsADiscardAndEndsByThatSignal) {
   // Red of ANSI 4 three steps up, on the terminal's palette.
   program.SendKeys("\t\t\t\x1b[C\x1b[C\x1b[C");
   const auto reported = ParseRgbText(*options.reports[kEditedAnsi]);
-  const uint8_t red = static_cast<uint8_t>(term::EightToSix(reported->r) + 3);
+  const uint8_t red = static_cast<uint8_t>(color::EightToSix(reported->r) + 3);
   const auto edited = program.WaitUntil(
       [&](const std::string& out) {
         const auto now = testing_support::PaletteAfter(options.reports, out)[kEditedAnsi];
-        return now && ParseRgbText(*now) && ParseRgbText(*now)->r == term::SixToEight(red);
+        return now && ParseRgbText(*now) && ParseRgbText(*now)->r == color::SixToEight(red);
       },
       3s);
   ASSERT_TRUE(edited) << "the edit never reached the terminal";

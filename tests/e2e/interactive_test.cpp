@@ -7,6 +7,7 @@
 #include <string>
 #include <tuple>
 
+#include "color/rgb.h"
 #include "support/program_in_pty.h"
 #include "support/temp_dir.h"
 #include "support/terminal_put_back.h"
@@ -62,9 +63,9 @@ void PrintTo(Quit q, std::ostream* os) {
 // red raised by three 6-bit steps.
 term::Rgb8 EditedColour(const TerminalPalette& reports) {
   const auto reported = ParseRgbText(*reports[kEditedAnsi]);
-  const uint8_t red = static_cast<uint8_t>(term::EightToSix(reported->r) + 3);
-  return {term::SixToEight(red), term::SixToEight(term::EightToSix(reported->g)),
-          term::SixToEight(term::EightToSix(reported->b))};
+  const uint8_t red = static_cast<uint8_t>(color::EightToSix(reported->r) + 3);
+  return {color::SixToEight(red), color::SixToEight(color::EightToSix(reported->g)),
+          color::SixToEight(color::EightToSix(reported->b))};
 }
 
 // Whether the terminal has been shown the edited colour: as a 24-bit SGR
@@ -217,7 +218,7 @@ TEST_P(EditorDisplay, SigtermWithTheAboutBoxOpenRestoresAsADiscard) {
     // the way out has to put back.
     const auto six = editor.Program().Palette()[6];
     ASSERT_TRUE(six);
-    EXPECT_EQ(ParseRgbText(*six), (term::Rgb8{term::SixToEight(48), term::SixToEight(32), 0}));
+    EXPECT_EQ(ParseRgbText(*six), (term::Rgb8{color::SixToEight(48), color::SixToEight(32), 0}));
   }
   editor.Program().Signal(SIGTERM);
   const ProgramExit end = editor.Program().WaitForExit();

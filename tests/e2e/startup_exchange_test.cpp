@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "color/rgb.h"
 #include "support/program_in_pty.h"
 #include "support/temp_dir.h"
 #include "terminal/color_resolver.h"
@@ -76,8 +77,8 @@ ProgramOptions Options(const TempDir& dir, Display display, TerminalPalette repo
 // The reported ANSI 4 with its red raised by three 6-bit steps.
 term::Rgb8 EditedColour(const TerminalPalette& reports) {
   const auto reported = ParseRgbText(*reports[kEditedAnsi]);
-  return {term::SixToEight(static_cast<uint8_t>(term::EightToSix(reported->r) + 3)),
-          term::SixToEight(term::EightToSix(reported->g)), term::SixToEight(term::EightToSix(reported->b))};
+  return {color::SixToEight(static_cast<uint8_t>(color::EightToSix(reported->r) + 3)),
+          color::SixToEight(color::EightToSix(reported->g)), color::SixToEight(color::EightToSix(reported->b))};
 }
 
 bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const TerminalPalette& start) {

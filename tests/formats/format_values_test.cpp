@@ -19,7 +19,7 @@ struct Hex {
 
 Hex At8(const ThemePalette& p, int n) {
   const auto& c = p[static_cast<std::size_t>(n)];
-  return {formats::ToEight(c.red), formats::ToEight(c.green), formats::ToEight(c.blue)};
+  return {color::ToEight(c.red), color::ToEight(c.green), color::ToEight(c.blue)};
 }
 
 bool operator==(const Hex& a, const Hex& b) { return a.r == b.r && a.g == b.g && a.b == b.b; }
@@ -61,7 +61,7 @@ TEST(Xresources, TakesEveryPrefixFormAndTheLastDefinition) {
 TEST(Xresources, ValueFormsAsXReadsThem) {
   const formats::XColorNames names("255 250 250\t\tsnow\n205   0   0\t\tred3\n 92 92 255 my blue\n");
   formats::ReadOptions options;
-  options.lookUpColorName = [&names](std::string_view name, formats::Rgb& rgb) { return names.LookUp(name, rgb); };
+  options.lookUpColorName = [&names](std::string_view name, color::Rgb& rgb) { return names.LookUp(name, rgb); };
   std::string content = Numbered("*color", ": ", Hash6);
   content += "*color1: rgb:cd/0/ff\n*color2: #f0a\n*color3: rgb:ffff/8000/0000\n*color4: Red3\n*color5: My Blue\n";
   const ThemePalette p = ReadAs("xresources", content, options);

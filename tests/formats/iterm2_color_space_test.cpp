@@ -11,8 +11,8 @@
 
 namespace {
 
+using color::Rgb;
 using formats::ColorSpace;
-using formats::Rgb;
 
 std::string Plist(const std::string& colorSpaceLine, double r, double g, double b) {
   std::string out = "<?xml version=\"1.0\"?>\n<plist version=\"1.0\">\n<dict>\n";

@@ -16,8 +16,8 @@ inline formats::ThemePalette RandomPalette(std::mt19937& random, int bits) {
   formats::ThemePalette palette;
   for (auto& c : palette) {
     const unsigned r = value(random), g = value(random), b = value(random);
-    c = bits == 6 ? formats::FromSixBit(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b))
-                  : formats::FromChannels(r, g, b, bits);
+    c = bits == 6 ? color::FromSix({static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b)})
+                  : color::FromChannels(r, g, b, bits);
   }
   return palette;
 }
@@ -27,8 +27,8 @@ inline std::string Describe(const formats::ThemePalette& palette, int bits) {
   std::string out;
   for (std::size_t n = 0; n < 16; ++n) {
     char buf[40];
-    std::snprintf(buf, sizeof buf, "%zu: %x/%x/%x  ", n, formats::ToBits(palette[n].red, bits),
-                  formats::ToBits(palette[n].green, bits), formats::ToBits(palette[n].blue, bits));
+    std::snprintf(buf, sizeof buf, "%zu: %x/%x/%x  ", n, color::ToBits(palette[n].red, bits),
+                  color::ToBits(palette[n].green, bits), color::ToBits(palette[n].blue, bits));
     out += buf;
   }
   return out;
@@ -38,9 +38,9 @@ inline ::testing::AssertionResult SameAtBits(const formats::ThemePalette& a, con
   for (std::size_t n = 0; n < 16; ++n) {
     const auto& x = a[n];
     const auto& y = b[n];
-    if (formats::ToBits(x.red, bits) != formats::ToBits(y.red, bits) ||
-        formats::ToBits(x.green, bits) != formats::ToBits(y.green, bits) ||
-        formats::ToBits(x.blue, bits) != formats::ToBits(y.blue, bits))
+    if (color::ToBits(x.red, bits) != color::ToBits(y.red, bits) ||
+        color::ToBits(x.green, bits) != color::ToBits(y.green, bits) ||
+        color::ToBits(x.blue, bits) != color::ToBits(y.blue, bits))
       return ::testing::AssertionFailure() << "colour " << n << " differs at " << bits << " bits:\n  "
                                            << Describe(a, bits) << "\n  " << Describe(b, bits);
   }

@@ -28,9 +28,7 @@ const formats::XColorNames& SystemColorNames() {
 
 formats::ReadOptions WithRgbTxt() {
   formats::ReadOptions options;
-  options.lookUpColorName = [](std::string_view name, formats::Rgb& rgb) {
-    return SystemColorNames().LookUp(name, rgb);
-  };
+  options.lookUpColorName = [](std::string_view name, color::Rgb& rgb) { return SystemColorNames().LookUp(name, rgb); };
   return options;
 }
 

@@ -81,21 +81,21 @@ INSTANTIATE_TEST_SUITE_P(EveryWritableFormat, RoundTrip, ::testing::ValuesIn(Rea
                          });
 
 TEST(ChannelWidths, EightToSixAndSixToEightAreTheEditorsFormulas) {
-  for (unsigned v = 0; v < 256; ++v) EXPECT_EQ(formats::ToBits(v / 255.0, 6), (v * 63 + 127) / 255) << v;
+  for (unsigned v = 0; v < 256; ++v) EXPECT_EQ(color::ToBits(v / 255.0, 6), (v * 63 + 127) / 255) << v;
   for (unsigned v = 0; v < 64; ++v) {
-    const formats::Rgb rgb = formats::FromSixBit(static_cast<uint8_t>(v), 0, 0);
-    EXPECT_EQ(formats::ToEight(rgb.red), (v * 255 + 31) / 63) << v;
+    const color::Rgb rgb = color::FromSix({static_cast<uint8_t>(v), 0, 0});
+    EXPECT_EQ(color::ToEight(rgb.red), (v * 255 + 31) / 63) << v;
   }
 }
 
 TEST(ChannelWidths, SixteenBitAndRealValuesRoundFromTheirFullPrecision) {
   // 0x0209 / 65535 is 0.5005 at 6 bits, so 1; through 8 bits first (2) it would be 0.
-  EXPECT_EQ(formats::ToBits(0x0209 / 65535.0, 6), 1u);
-  EXPECT_EQ((formats::ToBits(0x0209 / 65535.0, 8) * 63 + 127) / 255, 0u);
-  EXPECT_EQ(formats::ToBits(0.5 / 63.0 - 1e-9, 6), 0u);
-  EXPECT_EQ(formats::ToBits(0.5 / 63.0 + 1e-9, 6), 1u);
-  EXPECT_EQ(formats::ToBits(2.0, 8), 255u);
-  EXPECT_EQ(formats::ToBits(-1.0, 8), 0u);
+  EXPECT_EQ(color::ToBits(0x0209 / 65535.0, 6), 1u);
+  EXPECT_EQ((color::ToBits(0x0209 / 65535.0, 8) * 63 + 127) / 255, 0u);
+  EXPECT_EQ(color::ToBits(0.5 / 63.0 - 1e-9, 6), 0u);
+  EXPECT_EQ(color::ToBits(0.5 / 63.0 + 1e-9, 6), 1u);
+  EXPECT_EQ(color::ToBits(2.0, 8), 255u);
+  EXPECT_EQ(color::ToBits(-1.0, 8), 0u);
 }
 
 TEST(Conversion, BetweenTwoEightBitFormatsChangesNoValue) {

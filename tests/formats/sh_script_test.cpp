@@ -29,9 +29,9 @@ std::string RunScript(const std::string& path, const std::string& environment) {
 std::string Expected(const formats::ThemePalette& palette, term::PaletteProtocol protocol, bool tmux) {
   std::string out;
   for (int n = 0; n < 16; ++n) {
-    const formats::Rgb& c = palette[static_cast<size_t>(n)];
-    std::string set = term::EncodePaletteSet(
-        protocol, n, {formats::ToEight(c.red), formats::ToEight(c.green), formats::ToEight(c.blue)});
+    const color::Rgb& c = palette[static_cast<size_t>(n)];
+    std::string set =
+        term::EncodePaletteSet(protocol, n, {color::ToEight(c.red), color::ToEight(c.green), color::ToEight(c.blue)});
     if (tmux) {
       std::string doubled;
       for (char ch : set) doubled += ch == '\x1b' ? std::string("\x1b\x1b") : std::string(1, ch);

@@ -4,9 +4,9 @@
 
 #include <vector>
 
+#include "dos/dos.h"
+#include "machine/vga.h"
 #include "palette/palette_state.h"
-#include "platform/dos.h"
-#include "platform/vga.h"
 #include "support/dac_writes.h"
 
 namespace {
@@ -35,7 +35,7 @@ TEST_F(PaletteTest, ColourIndexReachesTheDacRegisterItsPaletteRegisterNames) {
     EXPECT_EQ(calls_[0], (DacCall{c.dac, 10, 20, 30})) << "colour " << int(c.color);
   }
   // Colour 6 changed register 20, so register 6 still has its EGA value.
-  EXPECT_NE(vga_.ReadDacRegister(6), (vga::DacRegister{10, 20, 30}));
+  EXPECT_NE(vga_.ReadDacRegister(6), (TRgb{10, 20, 30}));
 }
 
 TEST_F(PaletteTest, ReadingAfterSettingGivesTheValuesBack) {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "machine/cpu.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
-#include "platform/cpu.h"
-#include "platform/screen_console.h"
+#include "protocol/screen_console.h"
 #include "startup/option_commands.h"
 #include "support/emulated_machine.h"
 
@@ -35,10 +35,10 @@ class FakeHost : public ProgramHost {
   EmulatedMachine& machine_;
 };
 
-int32_t Report8088() { return platform::kCpu8088; }
-int32_t Report80286() { return platform::kCpu80286; }
-int32_t Report80386() { return platform::kCpu80386; }
-int32_t Report80486() { return platform::kCpu80486; }
+int32_t Report8088() { return machine::kCpu8088; }
+int32_t Report80286() { return machine::kCpu80286; }
+int32_t Report80386() { return machine::kCpu80386; }
+int32_t Report80486() { return machine::kCpu80486; }
 
 std::string Palette(uint8_t first) {
   std::string s;
@@ -49,12 +49,12 @@ std::string Palette(uint8_t first) {
 class ProgramEntryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::InstallConsoleSink([this](const std::string& line) { lines_.push_back(line); });
-    platform::InstallCpuProbe(&Report80486);
+    protocol::InstallConsoleSink([this](const std::string& line) { lines_.push_back(line); });
+    machine::InstallCpuProbe(&Report80486);
   }
   void TearDown() override {
-    platform::InstallConsoleSink(nullptr);
-    platform::InstallCpuProbe(nullptr);
+    protocol::InstallConsoleSink(nullptr);
+    machine::InstallCpuProbe(nullptr);
   }
   int Run(const std::vector<std::string>& args) {
     testing::internal::CaptureStderr();
@@ -78,14 +78,14 @@ class ProgramEntryTest : public ::testing::Test {
 
 TEST_F(ProgramEntryTest, NoVgaIsRefusedFirstEvenOnAnOldProcessor) {
   machine_.vga.SetPresent(false);
-  platform::InstallCpuProbe(&Report8088);
+  machine::InstallCpuProbe(&Report8088);
   EXPECT_EQ(Run({}), 1);
   EXPECT_EQ(lines_, std::vector<std::string>{"This program requires a VGA video system."});
   EXPECT_EQ(host_.interactive, 0);
 }
 
 TEST_F(ProgramEntryTest, An8088GetsTheTwoProcessorLines) {
-  platform::InstallCpuProbe(&Report8088);
+  machine::InstallCpuProbe(&Report8088);
   EXPECT_EQ(Run({"GRAY"}), 1);
   EXPECT_EQ(lines_, (std::vector<std::string>{"Welcome to the threshold of the 21st century.",
                                               "This program requires a 80286 or better processor."}));
@@ -94,7 +94,7 @@ TEST_F(ProgramEntryTest, An8088GetsTheTwoProcessorLines) {
 
 TEST_F(ProgramEntryTest, LaterProcessorsStartNormally) {
   for (auto probe : {&Report80286, &Report80386, &Report80486}) {
-    platform::InstallCpuProbe(probe);
+    machine::InstallCpuProbe(probe);
     host_.interactive = 0;
     EXPECT_EQ(Run({}), 0);
     EXPECT_EQ(host_.interactive, 1);

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/vga.h"
+#include "machine/vga.h"
 
 namespace testing_support {
 

@@ -5,8 +5,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/dos.h"
-#include "platform/vga.h"
+#include "dos/dos.h"
+#include "machine/vga.h"
 #include "support/temp_dir.h"
 
 namespace testing_support {

@@ -88,7 +88,7 @@ struct Rig {
   // Background colour a cell can show: the Linux console has no bright ones.
   int ShowableBackground(uint8_t attr) const {
     const bool dark = config.mode == ColorMode::Palette && config.protocol == PaletteProtocol::LinuxConsole;
-    return dark ? AnsiToVga(VgaToAnsi(BackgroundOf(attr)) & 7) : BackgroundOf(attr);
+    return dark ? color::AnsiToVga(color::VgaToAnsi(BackgroundOf(attr)) & 7) : BackgroundOf(attr);
   }
 
   // Every cell of the terminal shows what the screen buffer holds, in the
@@ -394,9 +394,9 @@ TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
     const Rgb8 rgb{0xC0, 0x10, 0x8F};
     rig.colors.rgb[static_cast<size_t>(k)] = rgb;
     const std::string out = rig.Flush();
-    EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, VgaToAnsi(k), rgb));
+    EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, color::VgaToAnsi(k), rgb));
     EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 1);
-    EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(k))], rgb);
+    EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(k))], rgb);
     EXPECT_TRUE(rig.Written().empty());
     rig.ExpectTerminalShowsScreen();
   }
@@ -443,7 +443,7 @@ TEST_P(PaletteMode, FirstRenderSendsTheColoursNotAlreadyShown) {
   Rig rig(GetParam());
   // The terminal reported colours 0..7 as the VGA has them, and 8 otherwise.
   for (int k = 0; k < 8; ++k) {
-    const size_t ansi = static_cast<size_t>(VgaToAnsi(k));
+    const size_t ansi = static_cast<size_t>(color::VgaToAnsi(k));
     rig.terminal.palette[ansi] = rig.colors.rgb[static_cast<size_t>(k)];
     rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
   }
@@ -481,7 +481,7 @@ TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
   rig.renderer.ForgetTerminalPalette();
   rig.Flush();
   EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 1);
-  EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(VgaToAnsi(3))], (Rgb8{1, 2, 3}));
+  EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(3))], (Rgb8{1, 2, 3}));
   EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
 }
 
@@ -501,7 +501,7 @@ TEST(ConsoleColorMapRenderer, ChangesGoToTheMapInAnsiOrderAndNotAsEscapes) {
   EXPECT_EQ(out.find("\x1b]P"), std::string::npos);
   ASSERT_EQ(maps.size(), 1u);
   for (int n = 0; n < 16; ++n) {
-    const Rgb8 expected = rig.colors.rgb[static_cast<size_t>(AnsiToVga(n))];
+    const Rgb8 expected = rig.colors.rgb[static_cast<size_t>(color::AnsiToVga(n))];
     EXPECT_EQ((Rgb8{maps[0][3 * n], maps[0][3 * n + 1], maps[0][3 * n + 2]}), expected) << "ANSI " << n;
   }
   EXPECT_EQ(maps[0][12], 1);
@@ -521,7 +521,7 @@ TEST(ConsoleColorMapRenderer, ARefusedMapFallsBackToTheEscapeForGood) {
     return false;
   });
   for (int k = 0; k < 16; ++k) {
-    rig.terminal.palette[static_cast<size_t>(VgaToAnsi(k))] = rig.colors.rgb[static_cast<size_t>(k)];
+    rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(k))] = rig.colors.rgb[static_cast<size_t>(k)];
     rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
   }
   DrawSampleScreen(rig.screen);

@@ -1,0 +1,50 @@
+#include "machine/vga.h"
+#include "color/rgb.h"
+
+namespace vga {
+
+namespace {
+constexpr uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+}  // namespace
+
+Vga::Vga() {
+  for (int i = 0; i < 16; ++i) palette_[i] = kStandardPalette[i];
+  // The DAC's first 64 registers hold the EGA colours: each of the six
+  // palette bits r g b R G B adds 21 (secondary) or 42 (primary).
+  for (int i = 0; i < 64; ++i) {
+    auto level = [i](int primaryBit, int secondaryBit) {
+      return static_cast<uint8_t>(((i >> primaryBit) & 1) * 42 + ((i >> secondaryBit) & 1) * 21);
+    };
+    dac_[i] = {level(2, 5), level(1, 4), level(0, 3)};
+  }
+}
+
+uint8_t Vga::ReadPaletteRegister(uint8_t reg) const { return palette_[reg & 15]; }
+
+void Vga::SetDacRegister(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue) {
+  if (observer_) observer_(reg, red, green, blue);
+  // The DAC keeps the low six bits of each intensity, as the hardware does.
+  dac_[reg & 0xFF] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
+                      static_cast<uint8_t>(blue & 63)};
+  ++generation_;
+  ++dacWrites_;
+}
+
+TRgb Vga::ReadDacRegister(uint16_t reg) const { return dac_[reg & 0xFF]; }
+
+uint8_t Vga::RefreshControl(uint8_t al, uint8_t bl) const {
+  if (present_ && bl == 0x36 && al <= 1) return 0x12;
+  return al;
+}
+
+void Vga::SetPaletteRegister(uint8_t reg, uint8_t value) {
+  palette_[reg & 15] = value;
+  ++generation_;
+}
+
+term::Rgb8 Vga::Resolve(int vgaColor) const {
+  const TRgb& d = dac_[palette_[vgaColor & 15]];
+  return {color::SixToEight(d.red), color::SixToEight(d.green), color::SixToEight(d.blue)};
+}
+
+}  // namespace vga

@@ -1,0 +1,48 @@
+// The emulated VGA: 16 attribute palette registers and 256 DAC registers,
+// and the four video BIOS operations that act on them.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "color/rgb.h"
+#include "terminal/color_resolver.h"
+
+namespace vga {
+
+class Vga : public term::ColorResolver {
+ public:
+  // Standard text-mode registers: palette 0..5, 20, 7, 56..63 and the
+  // 64-colour EGA-compatible DAC table.
+  Vga();
+
+  // Video BIOS, interrupt 10h.
+  uint8_t ReadPaletteRegister(uint8_t reg) const;                               // AX=1007h
+  void SetDacRegister(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue);  // AX=1010h
+  TRgb ReadDacRegister(uint16_t reg) const;                                     // AX=1015h
+  uint8_t RefreshControl(uint8_t al, uint8_t bl) const;                         // AH=12h
+
+  // Not BIOS: how tests and the start-up set the machine up.
+  void SetPaletteRegister(uint8_t reg, uint8_t value);
+  void SetPresent(bool present) { present_ = present; }
+  // Incremented on every DAC write, so a display can tell cheaply that
+  // nothing changed since it last looked.
+  uint64_t DacGeneration() const { return generation_; }
+  int DacWriteCount() const { return dacWrites_; }
+  // Sees every set-DAC call with its values as passed, before masking.
+  using DacWriteObserver = std::function<void(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue)>;
+  void SetDacWriteObserver(DacWriteObserver observer) { observer_ = std::move(observer); }
+
+  // The RGB a text colour shows as, through its palette register.
+  term::Rgb8 Resolve(int vgaColor) const override;
+
+ private:
+  std::array<uint8_t, 16> palette_{};
+  std::array<TRgb, 256> dac_{};
+  bool present_ = true;
+  uint64_t generation_ = 0;
+  int dacWrites_ = 0;
+  DacWriteObserver observer_;
+};
+
+}  // namespace vga

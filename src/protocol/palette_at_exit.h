@@ -1,0 +1,28 @@
+// What the terminal's palette must be told when the program ends: each
+// colour the run changed keeps the value the VGA shows now; each colour the
+// run set on the terminal and left at its start value goes back exactly as
+// the terminal had it; every other colour is left alone.
+#pragma once
+#include <array>
+#include <string>
+
+#include "machine/vga.h"
+#include "protocol/terminal_palette.h"
+
+namespace protocol {
+
+// The RGB of the sixteen text colours, by VGA colour, as the VGA shows them.
+using TextColours = std::array<term::Rgb8, 16>;
+TextColours CaptureTextColours(const vga::Vga& vga);
+
+// start: the text colours right after the terminal's answer was loaded.
+// written: the ANSI entries the run set on the terminal (palette mode;
+// none in truecolor mode, which never changes the terminal's palette).
+std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol, const TextColours& start,
+                          const vga::Vga& vga, AnsiMask written);
+
+// What puts each VGA colour back as the terminal had it, by VGA colour: the
+// pieces a way out sends for the colours the run has set.
+std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol);
+
+}  // namespace protocol
