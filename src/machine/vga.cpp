@@ -1,5 +1,4 @@
 #include "machine/vga.h"
-#include "color/rgb.h"
 
 namespace vga {
 
@@ -24,10 +23,18 @@ uint8_t Vga::ReadPaletteRegister(uint8_t reg) const { return palette_[reg & 15];
 void Vga::SetDacRegister(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue) {
   if (observer_) observer_(reg, red, green, blue);
   // The DAC keeps the low six bits of each intensity, as the hardware does.
-  dac_[reg & 0xFF] = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63),
-                      static_cast<uint8_t>(blue & 63)};
+  const TRgb six = {static_cast<uint8_t>(red & 63), static_cast<uint8_t>(green & 63), static_cast<uint8_t>(blue & 63)};
+  dac_[reg & 0xFF] = six;
+  auto& exact = exact_[reg & 0xFF];
+  if (exact && color::ToSix(*exact) != six) exact.reset();
   ++generation_;
   ++dacWrites_;
+}
+
+void Vga::SetDacRegisterExact(uint16_t reg, const color::Rgb& exact) {
+  const TRgb six = color::ToSix(exact);
+  SetDacRegister(reg, six.red, six.green, six.blue);
+  exact_[reg & 0xFF] = exact;
 }
 
 TRgb Vga::ReadDacRegister(uint16_t reg) const { return dac_[reg & 0xFF]; }
@@ -43,7 +50,10 @@ void Vga::SetPaletteRegister(uint8_t reg, uint8_t value) {
 }
 
 term::Rgb8 Vga::Resolve(int vgaColor) const {
-  const TRgb& d = dac_[palette_[vgaColor & 15]];
+  const uint8_t reg = palette_[vgaColor & 15];
+  if (const auto& exact = exact_[reg])
+    return {color::ToEight(exact->red), color::ToEight(exact->green), color::ToEight(exact->blue)};
+  const TRgb& d = dac_[reg];
   return {color::SixToEight(d.red), color::SixToEight(d.green), color::SixToEight(d.blue)};
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "color/rgb.h"
 #include "terminal/color_resolver.h"
@@ -25,6 +26,12 @@ class Vga : public term::ColorResolver {
   // Not BIOS: how tests and the start-up set the machine up.
   void SetPaletteRegister(uint8_t reg, uint8_t value);
   void SetPresent(bool present) { present_ = present; }
+  // A register set from a colour of more than six bits keeps that colour
+  // beside its 6-bit form, valid while the register holds that form, and
+  // shows it: a theme loaded with 8 bits stays exact until it is changed.
+  void SetDacRegisterExact(uint16_t reg, const color::Rgb& exact);
+  // The exact colour of the register, while it is valid.
+  std::optional<color::Rgb> ExactDacRegister(uint16_t reg) const { return exact_[reg & 0xFF]; }
   // Incremented on every DAC write, so a display can tell cheaply that
   // nothing changed since it last looked.
   uint64_t DacGeneration() const { return generation_; }
@@ -39,6 +46,7 @@ class Vga : public term::ColorResolver {
  private:
   std::array<uint8_t, 16> palette_{};
   std::array<TRgb, 256> dac_{};
+  std::array<std::optional<color::Rgb>, 256> exact_{};
   bool present_ = true;
   uint64_t generation_ = 0;
   int dacWrites_ = 0;
