@@ -8,7 +8,6 @@
 #include "dos/dos_wildcard.h"
 #include "framework/guarded_alloc.h"
 #include "framework/message_box.h"
-#include "machine/keyboard_flags.h"
 #include "terminal/ascii_case.h"
 
 namespace {
@@ -68,7 +67,7 @@ void TFileListBox::FocusItem(int item) {
 }
 
 const void* TFileListBox::MakeSearchKey(const std::string& text) {
-  const bool shifted = (ShiftAtStart & (machine::kRightShiftDown | machine::kLeftShiftDown)) != 0;
+  const bool shifted = (ShiftAtStart & kbShift) != 0;
   FileSearchKey.Attributes = shifted || (!text.empty() && text[0] == '.') ? kDirectoryAttr : 0;
   FileSearchKey.Name.clear();
   for (char c : text.substr(0, kMaxEntryName)) FileSearchKey.Name += term::AsciiUpper(c);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "machine/keyboard_flags.h"
 #include "terminal/ascii_case.h"
 
 namespace {
@@ -54,14 +53,14 @@ void TTypeAheadListBox::HandleEvent(TEvent& event) {
   if (event.keyDown.keyCode == kbBack) {
     if (TypedCount == 0) return;
     --TypedCount;
-    if (TypedCount == 0) ShiftAtStart = machine::BiosKeyboardFlags();
+    if (TypedCount == 0) ShiftAtStart = event.keyDown.controlKeyState;
     current.resize(std::min<std::size_t>(current.size(), TypedCount));
   } else if (typed == '.') {
     const std::size_t dot = current.find('.');
     TypedCount = static_cast<int16_t>(dot == std::string::npos ? 0 : dot + 1);
   } else {
     ++TypedCount;
-    if (TypedCount == 1) ShiftAtStart = machine::BiosKeyboardFlags();
+    if (TypedCount == 1) ShiftAtStart = event.keyDown.controlKeyState;
     current.resize(std::min<std::size_t>(current.size(), TypedCount - 1));
     current += term::AsciiUpper(typed);
   }

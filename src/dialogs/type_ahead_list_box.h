@@ -21,8 +21,11 @@ class TTypeAheadListBox : public TListBox {
   // text. It must stay valid until the next call.
   virtual const void* MakeSearchKey(const std::string& text) = 0;
 
-  int16_t TypedCount = 0;    // leading characters of the focused text typed so far
-  uint8_t ShiftAtStart = 0;  // BIOS keyboard flags when the search began
+  int16_t TypedCount = 0;  // leading characters of the focused text typed so far
+  // The keyboard's shift state when the search began. A terminal has no
+  // flag byte to read; the key that starts the search carries the state
+  // the flags would hold then (kbRightShift and kbLeftShift are their bits).
+  uint8_t ShiftAtStart = 0;
 
  protected:
   // Where the focused item's text starts in the view (the cell after its margin).

@@ -1,10 +1,10 @@
 #include "framework/button.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "framework/group.h"
 #include "framework/shortcut_letter.h"
+#include "terminal/ascii_case.h"
 
 namespace {
 
@@ -88,7 +88,7 @@ bool TButton::MatchesShortcut(const TEvent& event) const {
   const uint16_t alt = GetAltCode(c);
   if (alt != 0 && event.keyDown.keyCode == alt) return true;
   return owner && owner->phase == TGroup::Phase::PostProcess && !event.keyDown.pasted &&
-         std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
+         term::AsciiUpper(static_cast<char>(event.keyDown.CharCode())) == c;
 }
 
 void TButton::HandleEvent(TEvent& event) {

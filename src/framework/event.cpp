@@ -1,7 +1,8 @@
 #include "framework/event.h"
 
-#include <cctype>
 #include <cstring>
+
+#include "terminal/ascii_case.h"
 
 namespace {
 // Scan codes of A..Z on the standard keyboard.
@@ -33,7 +34,7 @@ char GetAltChar(uint16_t keyCode) {
 }
 
 uint16_t GetAltCode(char c) {
-  const int u = std::toupper(static_cast<unsigned char>(c));
+  const char u = term::AsciiUpper(c);
   if (u < 'A' || u > 'Z') return 0;
   return static_cast<uint16_t>(kLetterScan[u - 'A'] << 8);
 }

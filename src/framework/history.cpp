@@ -3,6 +3,7 @@
 #include "framework/group.h"
 #include "framework/history_window.h"
 #include "framework/input_line.h"
+#include "framework/modal_run.h"
 #include "framework/program.h"
 
 namespace {
@@ -57,9 +58,9 @@ void THistory::Open() {
   if (r.b.x - r.a.x < 4 || r.b.y - r.a.y < 3) return;
   THistoryWindow* window = InitHistoryWindow(r);
   if (!window) return;
-  const uint16_t result = owner->ExecView(window);
-  const std::string chosen = window->GetSelection();
-  delete window;
+  std::string chosen;
+  const uint16_t result = ExecModal(*owner, std::unique_ptr<THistoryWindow>(window),
+                                    [&](THistoryWindow& shown) { chosen = shown.GetSelection(); });
   // Taking the drop-down out made the owner pick its frontmost view; the line gets the focus back.
   link->Select();
   if (result == cmOK && !chosen.empty()) {

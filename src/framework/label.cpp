@@ -1,9 +1,8 @@
 #include "framework/label.h"
 
-#include <cctype>
-
 #include "framework/group.h"
 #include "framework/shortcut_letter.h"
+#include "terminal/ascii_case.h"
 
 TLabel::TLabel(const TRect& bounds, const std::string& aText, TView* aLink)
     : TView(bounds), text(aText), link(aLink), light(aLink && (aLink->state & sfFocused)) {
@@ -44,7 +43,7 @@ void TLabel::HandleEvent(TEvent& event) {
       const uint16_t alt = GetAltCode(c);
       const bool altHit = alt != 0 && event.keyDown.keyCode == alt;
       const bool plainHit = owner && owner->phase == TGroup::Phase::PostProcess && !event.keyDown.pasted &&
-                            std::toupper(event.keyDown.CharCode()) == static_cast<unsigned char>(c);
+                            term::AsciiUpper(static_cast<char>(event.keyDown.CharCode())) == c;
       if (altHit || plainHit) FocusLink(event);
       break;
     }

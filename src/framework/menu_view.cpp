@@ -1,10 +1,10 @@
 #include "framework/menu_view.h"
 
-#include <cctype>
 #include <memory>
 
 #include "framework/group.h"
 #include "framework/menu_box.h"
+#include "terminal/ascii_case.h"
 
 TMenuView::TMenuView(const TRect& bounds, TMenu* aMenu, TMenuView* aParentMenu)
     : TView(bounds), menu(aMenu), parentMenu(aParentMenu) {}
@@ -40,7 +40,7 @@ bool TMenuView::Selectable(int index) const {
 
 int TMenuView::FindItem(char ch) const {
   if (!menu || ch == 0) return -1;
-  const char wanted = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+  const char wanted = term::AsciiUpper(ch);
   for (int i = 0; i < static_cast<int>(menu->items.size()); ++i)
     if (Selectable(i) && menu->items[i].ShortcutLetter() == wanted) return i;
   return -1;

@@ -1,10 +1,12 @@
 #include "framework/message_box.h"
 
+#include <memory>
 #include <vector>
 
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
+#include "framework/modal_run.h"
 #include "framework/static_text.h"
 
 namespace {
@@ -33,7 +35,7 @@ constexpr ButtonKind kButtons[] = {
     {mfCancelButton, "Cancel", cmCancel},
 };
 
-uint16_t Run(TDeskTop& deskTop, TDialog* dialog, const std::string& text, uint16_t options) {
+uint16_t Run(TDeskTop& deskTop, std::unique_ptr<TDialog> dialog, const std::string& text, uint16_t options) {
   const TPoint s = dialog->size;
   dialog->Insert(new TStaticText(TRect(3, 2, s.x - 2, s.y - 3), text));
 
@@ -55,22 +57,20 @@ uint16_t Run(TDeskTop& deskTop, TDialog* dialog, const std::string& text, uint16
   }
   if (first) first->Select();
 
-  const uint16_t result = deskTop.ExecView(dialog);
-  delete dialog;
-  return result;
+  return ExecModal(deskTop, std::move(dialog));
 }
 
 }  // namespace
 
 uint16_t MessageBox(TDeskTop* deskTop, const std::string& text, uint16_t options) {
   if (!deskTop) return cmCancel;
-  auto* dialog = new TDialog(TRect(0, 0, kMessageBoxWidth, kMessageBoxHeight), TitleFor(options));
+  auto dialog = std::make_unique<TDialog>(TRect(0, 0, kMessageBoxWidth, kMessageBoxHeight), TitleFor(options));
   // Centred on insertion, and kept centred when the screen changes size.
   dialog->options |= ofCentered;
-  return Run(*deskTop, dialog, text, options);
+  return Run(*deskTop, std::move(dialog), text, options);
 }
 
 uint16_t MessageBoxRect(TDeskTop* deskTop, const TRect& bounds, const std::string& text, uint16_t options) {
   if (!deskTop) return cmCancel;
-  return Run(*deskTop, new TDialog(bounds, TitleFor(options)), text, options);
+  return Run(*deskTop, std::make_unique<TDialog>(bounds, TitleFor(options)), text, options);
 }

@@ -67,7 +67,6 @@ void TProgram::GetEvent(TEvent& event) {
         event.keyDown.controlKeyState = te.key.shiftState;
         event.keyDown.pasted = te.pasted;
         event.keyDown.eightBitAlt = te.eightBitAlt;
-        if (keyShiftSink) keyShiftSink(te.key.shiftState);
         break;
       case term::TerminalEvent::Kind::Mouse: {
         using W = term::MouseEvent::What;

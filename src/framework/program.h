@@ -45,9 +45,7 @@ class TProgram : public TGroup {
   TDeskTop* deskTop = nullptr;
   TView* TheTopView = nullptr;  // the modal view running now
   bool InputClosed = false;     // the terminal went away: every loop must end
-  // Told the shift state of every key that arrives (the BIOS keyboard flags).
-  std::function<void(uint8_t)> keyShiftSink;
-  THistoryStore history;  // every history list of the run
+  THistoryStore history;        // every history list of the run
 
  private:
   void UpdateCursor();

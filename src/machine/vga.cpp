@@ -27,7 +27,6 @@ void Vga::SetDacRegister(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue)
   dac_[reg & 0xFF] = six;
   auto& exact = exact_[reg & 0xFF];
   if (exact && color::ToSix(*exact) != six) exact.reset();
-  ++generation_;
   ++dacWrites_;
 }
 
@@ -44,10 +43,7 @@ uint8_t Vga::RefreshControl(uint8_t al, uint8_t bl) const {
   return al;
 }
 
-void Vga::SetPaletteRegister(uint8_t reg, uint8_t value) {
-  palette_[reg & 15] = value;
-  ++generation_;
-}
+void Vga::SetPaletteRegister(uint8_t reg, uint8_t value) { palette_[reg & 15] = value; }
 
 term::Rgb8 Vga::Resolve(int vgaColor) const {
   const uint8_t reg = palette_[vgaColor & 15];

@@ -32,9 +32,6 @@ class Vga : public term::ColorResolver {
   void SetDacRegisterExact(uint16_t reg, const color::Rgb& exact);
   // The exact colour of the register, while it is valid.
   std::optional<color::Rgb> ExactDacRegister(uint16_t reg) const { return exact_[reg & 0xFF]; }
-  // Incremented on every DAC write, so a display can tell cheaply that
-  // nothing changed since it last looked.
-  uint64_t DacGeneration() const { return generation_; }
   int DacWriteCount() const { return dacWrites_; }
   // Sees every set-DAC call with its values as passed, before masking.
   using DacWriteObserver = std::function<void(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue)>;
@@ -48,7 +45,6 @@ class Vga : public term::ColorResolver {
   std::array<TRgb, 256> dac_{};
   std::array<std::optional<color::Rgb>, 256> exact_{};
   bool present_ = true;
-  uint64_t generation_ = 0;
   int dacWrites_ = 0;
   DacWriteObserver observer_;
 };

@@ -6,6 +6,7 @@
 #include "dos/dos.h"
 #include "framework/desktop.h"
 #include "framework/message_box.h"
+#include "framework/modal_run.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
 
@@ -16,10 +17,11 @@ constexpr uint16_t kFileHistory = 0;
 }  // namespace
 
 void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state) {
-  auto* dialog = new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Save to File", "~N~ame", foOkButton, kFileHistory);
-  const uint16_t command = deskTop.ExecView(dialog);
-  const std::string name = dialog->ComposeFileName();
-  delete dialog;
+  std::string name;
+  const uint16_t command = ExecModal(deskTop,
+                                     std::make_unique<TFileNameDialog>(&deskTop, state.Dos, "*.PAL", "Save to File",
+                                                                       "~N~ame", foOkButton, kFileHistory),
+                                     [&](TFileNameDialog& dialog) { name = dialog.ComposeFileName(); });
   // A double click on a file ends with cmOK: it saves to that file, as OK does.
   if (command == cmCancel || name.empty()) return;
   if (command != cmFileAccept && command != cmOK) return;
@@ -34,13 +36,13 @@ void SavePaletteCommand(TDeskTop& deskTop, TPaletteState& state) {
 }
 
 void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bars) {
-  auto* dialog =
-      new TFileNameDialog(&deskTop, state.Dos, "*.PAL", "Load From File", "~N~ame", foOpenButton, kFileHistory);
+  auto dialog = std::make_unique<TFileNameDialog>(&deskTop, state.Dos, "*.PAL", "Load From File", "~N~ame",
+                                                  foOpenButton, kFileHistory);
   dialog->FileListBox->Select();
   dialog->FileListBox->FocusItem(0);
-  const uint16_t command = deskTop.ExecView(dialog);
-  const std::string name = dialog->ComposeFileName();
-  delete dialog;
+  std::string name;
+  const uint16_t command =
+      ExecModal(deskTop, std::move(dialog), [&](TFileNameDialog& shown) { name = shown.ComposeFileName(); });
   if (command == cmCancel || name.empty()) return;
 
   if (!LoadPaletteFile(state, name)) {
@@ -51,7 +53,5 @@ void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bar
 }
 
 void ChangeDirectoryCommand(TDeskTop& deskTop, dos::Dos& dos) {
-  auto* dialog = new TQuickDirDialog(dos, 0, kFileHistory);
-  deskTop.ExecView(dialog);
-  delete dialog;
+  ExecModal(deskTop, std::make_unique<TQuickDirDialog>(dos, 0, kFileHistory));
 }

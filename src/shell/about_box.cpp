@@ -1,6 +1,7 @@
 #include "framework/button.h"
 #include "framework/desktop.h"
 #include "framework/dialog.h"
+#include "framework/modal_run.h"
 #include "framework/static_text.h"
 #include "palette/palette.h"
 #include "shell/palette_app.h"
@@ -21,13 +22,12 @@ void TPaletteApp::ShowAboutBox() {
   ::GetColor(Palette.Vga, 3, saved);
   ::SetColor(Palette.Vga, 3, kAboutTone);
 
-  auto* box = new TDialog(TRect(0, 0, 40, 10), "Tintora");
+  auto box = std::make_unique<TDialog>(TRect(0, 0, 40, 10), "Tintora");
   box->options |= ofCentered;
   box->dialogPalette = dpCyanDialog;
   box->Insert(new TStaticText(TRect(1, 2, 39, 6), kAboutText));
   box->Insert(new TButton(TRect(15, 7, 25, 9), "Ok", cmOK, bfNormal));
-  deskTop->ExecView(box);
-  delete box;
+  ExecModal(*deskTop, std::move(box));
 
   ::SetColor(Palette.Vga, 3, saved);
 }

@@ -1,6 +1,5 @@
 #include "startup/interactive_run.h"
 
-#include "machine/keyboard_flags.h"
 #include "palette/palette_state.h"
 #include "shell/palette_app.h"
 #include "startup/start_directory.h"
@@ -12,7 +11,6 @@ int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, term::Terminal& terminal
   {
     // Gone before the directory goes back: its end may put the palette back.
     TPaletteApp app(terminal, palette);
-    app.keyShiftSink = machine::SetBiosKeyboardFlags;
     app.Run();
   }
   RestoreStartDirectory(dos, run.StartDirectory);

@@ -25,7 +25,6 @@
 #include "dos/dos.h"
 #include "framework/guarded_alloc.h"
 #include "framework/headless_app.h"
-#include "machine/keyboard_flags.h"
 #include "support/temp_dir.h"
 
 namespace file_dialog_test {
@@ -84,8 +83,6 @@ class FileDialogTest : public ::testing::Test {
     ASSERT_TRUE(dos.Configure("C=" + c.Str() + ";D=" + d.Str() + ";E=" + e.Str(), c.Str(), &error)) << error;
     ASSERT_EQ(dos.ChangeDirectory("C:\\WORK"), dos::errNone);
 
-    app.app->keyShiftSink = [](uint8_t shift) { machine::SetBiosKeyboardFlags(shift); };
-    machine::SetBiosKeyboardFlags(0);
     app.terminal.OnWait([this](term::HeadlessTerminal&) {
       NoteMessageBox();
       if (onWait) onWait();
@@ -97,7 +94,6 @@ class FileDialogTest : public ::testing::Test {
     if (dialog && dialog->owner) dialog->owner->Remove(dialog.get());
     dialog.reset();
     ClearAllocationLimit();
-    machine::SetBiosKeyboardFlags(0);
   }
 
   // The dialogs of the save and load commands.
