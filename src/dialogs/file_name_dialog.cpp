@@ -3,6 +3,7 @@
 #include "dialogs/file_info_bar.h"
 #include "dialogs/file_list_box.h"
 #include "dialogs/path_helpers.h"
+#include "dos/dos_names.h"
 #include "dos/dos_wildcard.h"
 #include "framework/button.h"
 #include "framework/history.h"
@@ -107,7 +108,12 @@ void TFileNameDialog::HandleEvent(TEvent& event) {
 
 std::string TFileNameDialog::ComposeFileName() {
   std::string s = NameInput->Data();
-  s = IsRelativeName(s) ? ExpandPath(Dos, Folder + s) : ExpandPath(Dos, s);
+  const bool relative = IsRelativeName(s);
+  if (const std::string last = LastPathPart(s); dos::IsLongName(last)) {
+    const std::string dirText = s.substr(0, s.size() - last.size());
+    return ComposeHostFileName(relative ? Folder + dirText : dirText, last);
+  }
+  s = relative ? ExpandPath(Dos, Folder + s) : ExpandPath(Dos, s);
   s = Cut(s, dos::kMaxPath);
 
   std::string path, name, ext;
@@ -126,6 +132,30 @@ std::string TFileNameDialog::ComposeFileName() {
   else
     s = path + name + StripWildcards(patternExt);
   return Cut(s, dos::kMaxPath);
+}
+
+std::string TFileNameDialog::ComposeHostFileName(const std::string& dirText, const std::string& name) {
+  std::string dir = ExpandPath(Dos, dirText);
+  if (dir.back() != '\\') dir += '\\';
+  // The entry there by its DOS name: a folder as it is, a file with or
+  // without the pattern's extension added.
+  auto existing = [&](const std::string& candidate, uint8_t attr, std::string& found) {
+    dos::SearchRec rec;
+    if (Dos.FindFirst(dir + candidate, attr, rec) != dos::errNone) return false;
+    if ((attr & dos::faDirectory) && !(rec.attr & dos::faDirectory)) return false;
+    found = dir + rec.name;
+    return true;
+  };
+  std::string found;
+  if (existing(name, dos::faDirectory | dos::faHidden | dos::faSystem, found)) return found;
+  std::string fileName = name;
+  if (name.find('.') == std::string::npos) {
+    std::string patternDir, patternName, patternExt;
+    SplitPath(Pattern, patternDir, patternName, patternExt);
+    fileName += StripWildcards(patternExt);
+  }
+  if (existing(fileName, dos::faHidden | dos::faSystem, found)) return found;
+  return dir + fileName;
 }
 
 bool TFileNameDialog::ConfirmDirectory(const std::string& path) {

@@ -59,11 +59,16 @@ class TFileNameDialog : public TDialog {
   void SetData(const void* rec) override;
 
   // The full file name (at most 79 characters) from the input's text,
-  // Folder and Pattern: a name without extension takes Pattern's.
+  // Folder and Pattern: a name without extension takes Pattern's. A name
+  // that only the host can hold keeps its letters as typed and is never
+  // cut: an entry of that name there is given by its DOS name, a new one
+  // as typed (longer than 79, and Valid refuses it).
   std::string ComposeFileName();
   // Lists Pattern in the current directory and makes that the Folder; a
   // warning shows on deskTop.
   void ReadCurrentDirectory(TDeskTop* deskTop);
+  // ComposeFileName for a long last part (dos::IsLongName) typed after dirText.
+  std::string ComposeHostFileName(const std::string& dirText, const std::string& name);
   // True for a valid directory; otherwise "Invalid drive or directory." and
   // the focus goes back to the name input.
   bool ConfirmDirectory(const std::string& path);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "dos/dos.h"
+#include "dos/dos_names.h"
 #include "terminal/ascii_case.h"
 
 namespace {
@@ -74,7 +75,17 @@ bool IsValidDirectory(dos::Dos& dos, const std::string& path) {
 
 bool IsDirectoryEntry(dos::Dos& dos, const std::string& path) { return FindsDirectoryFirst(dos, path); }
 
+std::string LastPathPart(const std::string& path) {
+  const std::size_t lastCut = path.find_last_of("\\/:");
+  return lastCut == std::string::npos ? path : path.substr(lastCut + 1);
+}
+
 bool IsLegalFileName(dos::Dos& dos, const std::string& path) {
+  const std::string last = LastPathPart(path);
+  if (dos::IsLongName(last)) {
+    const std::string dir = path.substr(0, path.size() - last.size());
+    return path.size() <= dos::kMaxPath && (dir.empty() || IsValidDirectory(dos, dir));
+  }
   std::string dir, name, ext;
   SplitPath(path, dir, name, ext);
   if (!dir.empty() && !IsValidDirectory(dos, dir)) return false;

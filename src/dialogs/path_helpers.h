@@ -38,8 +38,12 @@ bool IsDirectoryEntry(dos::Dos& dos, const std::string& path);
 
 // True when the path's directory part (if any) is a valid directory and
 // neither it nor the name part holds a forbidden character. The extension
-// is not examined, and the file need not exist.
+// is not examined, and the file need not exist. A last part that is a long
+// name (dos::IsLongName) is legal as a whole when the path fits DOS's 79.
 bool IsLegalFileName(dos::Dos& dos, const std::string& path);
+
+// The last part of a path: what follows its last separator or colon.
+std::string LastPathPart(const std::string& path);
 
 // The current directory of the default drive as a full path ending in a
 // backslash: "C:\" at the root, "C:\PAL\" below it. DOS's answer is at most

@@ -364,7 +364,7 @@ Error Dos::ToHostPath(const std::string& path, std::string& hostPath) const {
     hostPath = where.hostDir;
   else if (where.exists)
     hostPath = JoinHostPath(where.hostDir, where.entry.hostName);
-  else if (IsValidShortName(UpperAscii(where.name)))
+  else if (IsNewEntryName(where.name))
     hostPath = JoinHostPath(where.hostDir, where.name);
   else
     return errPathNotFound;

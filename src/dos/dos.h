@@ -117,7 +117,8 @@ class Dos {
   [[nodiscard]] Error FindNext(SearchRec& rec);
 
   // DOS 3Ch: creates or truncates and opens for reading and writing; a new
-  // name must be an 8.3 name. Refused with errAccessDenied for a read-only
+  // name is an 8.3 name or a host name (dos_names.h: IsNewEntryName), which
+  // the host gets as written. Refused with errAccessDenied for a read-only
   // file or a directory, errPathNotFound for a missing folder.
   [[nodiscard]] Error Create(const std::string& path, uint8_t attr, int& handle);
   // DOS 3Dh: errFileNotFound, errPathNotFound, errAccessDenied (a directory,
@@ -140,7 +141,7 @@ class Dos {
   // which takes the old one's place only once it is written and synced; the
   // file keeps its owner, group, mode and hard links (dos::ReplaceHostFile).
   // Refused as Create refuses (a read-only file, a directory, a missing
-  // folder, a new name that is no 8.3 name); a write that fails leaves the
+  // folder, a new name that is neither an 8.3 nor a host name); a write that fails leaves the
   // old file as it was and nothing else behind (errWriteFault).
   [[nodiscard]] Error ReplaceFile(const std::string& path, const void* data, std::size_t size);
 

@@ -81,8 +81,8 @@ Error Dos::Create(const std::string& path, uint8_t attr, int& handle) {
       if (const Error e = CheckExisting(hostPath, true, errPathNotFound); e != errNone) return e;
     }
   } else {
-    // New names are DOS names; the host gets them as written.
-    if (!IsValidShortName(UpperAscii(where.name))) return errPathNotFound;
+    // The host gets a new name as written.
+    if (!IsNewEntryName(where.name)) return errPathNotFound;
     hostPath = JoinHostPath(where.hostDir, where.name);
   }
   const mode_t permissions = (attr & faReadOnly) ? 0444 : 0666;  // less the umask
@@ -206,7 +206,7 @@ Error Dos::ReplaceFile(const std::string& path, const void* data, std::size_t si
     target = JoinHostPath(where.hostDir, where.entry.hostName);
     if (const Error e = CheckExisting(target, true, errPathNotFound); e != errNone) return e;
   } else {
-    if (!IsValidShortName(UpperAscii(where.name))) return errPathNotFound;
+    if (!IsNewEntryName(where.name)) return errPathNotFound;
     target = JoinHostPath(where.hostDir, where.name);
   }
   const std::string_view bytes(static_cast<const char*>(data), size);

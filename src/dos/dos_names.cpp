@@ -93,6 +93,16 @@ bool IsShortNameChar(unsigned char c) {
   }
 }
 
+bool IsLongName(std::string_view name) {
+  if (name.empty() || name.size() > 255 || name[0] == '.') return false;
+  const std::string upper = UpperAscii(name);
+  for (const char c : upper)
+    if (c != '.' && !IsShortNameChar(static_cast<unsigned char>(c))) return false;
+  return !IsValidShortName(upper);
+}
+
+bool IsNewEntryName(std::string_view name) { return IsValidShortName(UpperAscii(name)) || IsLongName(name); }
+
 bool IsValidShortName(std::string_view name) {
   const std::size_t dot = name.find('.');
   const std::string_view base = name.substr(0, dot);

@@ -20,6 +20,16 @@ bool IsShortNameChar(unsigned char c);
 // pass the upper-cased form.
 bool IsValidShortName(std::string_view name);
 
+// A name too long for 8.3 or with more dots than one ("solarized-dark",
+// "theme.dark.pal"): at most 255 bytes, each one an 8.3 name may hold (in
+// either case) or a dot, not starting with a dot. A user who types such a
+// name means the host entry of that name, never an 8.3 cut of it, which is
+// another file; a new one goes to the host as written.
+bool IsLongName(std::string_view name);
+
+// What a new entry may be called: an 8.3 name or a long one.
+bool IsNewEntryName(std::string_view name);
+
 // The DOS names of one directory's entries, given its host names sorted in
 // byte order (without "." and ".."); the result is parallel to the input.
 // A name that upper-cases to a valid 8.3 name shows as that, except when an

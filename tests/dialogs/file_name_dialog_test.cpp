@@ -130,7 +130,12 @@ TEST_F(FileNameDialogTest, ComposeFileNameTakesTheDefaultExtensionFromThePattern
       {"*.PAL", "..\\X", "C:\\X.PAL"},
       {"*.PAL", "D:\\DPAL", "D:\\DPAL.PAL"},
       {"*.PAL", "\\TOP", "C:\\TOP.PAL"},
-      {"*.PAL", "ABCDEFGHIJ", "C:\\WORK\\ABCDEFGH.PAL"},
+      {"*.PAL", "ABCDEFGHIJ", "C:\\WORK\\ABCDEFGHIJ.PAL"},  // no 8.3 name: never cut to another file
+      {"*.PAL", "solarized-tweak", "C:\\WORK\\solarized-tweak.PAL"},
+      {"*.PAL", "theme.dark.pal", "C:\\WORK\\theme.dark.pal"},
+      {"*.PAL", "sub\\Long-Name", "C:\\WORK\\SUB\\Long-Name.PAL"},
+      {"*.PAL", "d:\\deep\\long-name.pal", "D:\\DEEP\\long-name.pal"},
+      {"*.PAL", "pastel-22.pal", "C:\\WORK\\pastel-22.pal"},
       {"*.PAL", "ABCDEFGHIJ.PAL", "C:\\WORK\\ABCDEFGHIJ.PAL"},
       {"*.TXT", "MYNOTE", "C:\\WORK\\MYNOTE.TXT"},
       {"*.T?T", "MYNOTE", "C:\\WORK\\MYNOTE.TT"},
@@ -147,6 +152,24 @@ TEST_F(FileNameDialogTest, ComposeFileNameTakesTheDefaultExtensionFromThePattern
   dialog->NameInput->SetText("X");
   EXPECT_EQ(dialog->ComposeFileName(), "D:\\DEEP\\X.PAL");
   EXPECT_EQ(DataRecord(), "D:\\DEEP\\X.PAL");
+}
+
+TEST_F(FileNameDialogTest, ALongNameOfAnEntryThereGivesThatEntryByItsDosName) {
+  c.Write("work/solarized-dark.pal", "s");
+  c.MakeDir("work/my-themes");
+  Open(NewSaveDialog());
+  const struct {
+    const char* typed;
+    const char* composed;
+  } cases[] = {
+      {"solarized-dark", "C:\\WORK\\SOLARI~1.PAL"},
+      {"SOLARIZED-DARK.PAL", "C:\\WORK\\SOLARI~1.PAL"},
+      {"my-themes", "C:\\WORK\\MY-THE~1"},  // a folder, without the pattern's extension
+  };
+  for (const auto& k : cases) {
+    dialog->NameInput->SetText(k.typed);
+    EXPECT_EQ(dialog->ComposeFileName(), k.composed) << k.typed;
+  }
 }
 
 TEST_F(FileNameDialogTest, APatternADirectoryOrADriveTypedIntoTheNameChangesTheListing) {
@@ -214,6 +237,9 @@ TEST_F(FileNameDialogTest, AMissingDriveOrDirectoryOrAnIllegalNameSaysSoAndChang
       {"nope\\x", kBadName},  // no wildcard: a name in a directory that is not there
       {"a b", kBadName},
       {"a;b", kBadName},
+      {"long name", kBadName},  // too long for 8.3, and it holds a blank
+      {"nope\\long-name", kBadName},
+      {"this-name-is-far-too-long-for-the-seventy-nine-characters-of-a-dos-path", kBadName},
   };
   for (const auto& k : cases) {
     ForgetBoxes();
@@ -276,7 +302,7 @@ TEST_F(FileNameDialogTest, EndsWithItsCommandOnlyOnALegalName) {
       {"typed and OK", [this] { Type("mypal"), ClickButton(cmFileAccept); }, false, cmFileAccept,
        "C:\\WORK\\MYPAL.PAL"},
       {"with extension", [this] { Type("mypal.txt"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\MYPAL.TXT"},
-      {"long name", [this] { Type("abcdefghij.pal"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\ABCDEFGHIJ.PAL"},
+      {"long name", [this] { Type("abcdefghij.pal"), Key(kbEnter); }, false, cmFileAccept, "C:\\WORK\\abcdefghij.pal"},
       {"other drive", [this] { Type("d:\\new"), Key(kbEnter); }, false, cmFileAccept, "D:\\NEW.PAL"},
       {"Open", [this] { Type("pink"), Key(kbEnter); }, true, cmFileAccept, "C:\\WORK\\PINK.PAL"},
       {"double click on a file", [this] { DoubleClickItem(4); }, false, cmOK, "C:\\WORK\\PALETTE.PAL"},

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,6 +67,9 @@ TEST_F(DosFiles, ErrorCodesFollowDos) {
       {"E:\\X.PAL", dos::errPathNotFound, dos::errPathNotFound, dos::errPathNotFound},
       {"C:\\*.PAL", dos::errPathNotFound, dos::errFileNotFound, dos::errFileNotFound},
       {"C:\\bad name.pal", dos::errPathNotFound, dos::errFileNotFound, dos::errFileNotFound},
+      {"C:\\.dotted-start.pal", dos::errPathNotFound, dos::errFileNotFound, dos::errFileNotFound},
+      // Too long for 8.3: a new file of that very name on the host.
+      {"C:\\SUB\\solarized-tweak.pal", dos::errNone, dos::errFileNotFound, dos::errFileNotFound},
   };
   for (const auto& k : cases) {
     int handle = -1;
@@ -80,6 +85,7 @@ TEST_F(DosFiles, ErrorCodesFollowDos) {
     if (create == dos::errNone) dos.Close(handle);
   }
   EXPECT_EQ(c.Read("ro.pal"), "keep");
+  EXPECT_TRUE(std::filesystem::exists(c.Path() / "sub/solarized-tweak.pal")) << "the name as written";
 }
 
 TEST_F(DosFiles, HandlesAreCheckedAndModesRespected) {

@@ -166,6 +166,42 @@ TEST_F(PaletteCommandsTest, ASaveThatCannotBeMadeSaysSoAndLeavesTheOldFile) {
   EXPECT_EQ(files, 1) << "nothing half-written is left behind";
 }
 
+// A name DOS cannot hold is the host file of that name, never its 8.3 cut.
+TEST_F(PaletteCommandsTest, ALongNameSavesAndLoadsTheHostFileOfThatName) {
+  machine.c.Write("solarized-dark.pal", std::string(48, '\x01'));
+  SetColour(3, {7, 8, 9});
+  const TPalette16 edited = Shown();
+  for (const char* name : {"solarized-tweak", "Solarized-Dark", "theme.dark"}) {
+    Type(name);
+    terminal.PushKey(kbEnter);
+    RunCommand(cmSavePal);
+  }
+  EXPECT_EQ(machine.c.Read("solarized-tweak.PAL"), Bytes(edited)) << "a new file keeps the name as typed";
+  EXPECT_EQ(machine.c.Read("solarized-dark.pal"), Bytes(edited)) << "the file of that name, in any case";
+  EXPECT_EQ(machine.c.Read("theme.dark"), Bytes(edited)) << "it has an extension";
+  EXPECT_FALSE(std::filesystem::exists(machine.c.Path() / "SOLARIZE.PAL")) << "no cut name";
+
+  machine.c.Write("solarized-light.pal", std::string(48, '\x02'));
+  terminal.PushKey(kbAltN);  // the load dialog opens in its file list
+  Type("solarized-light");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmLoadPal);
+  TPalette16 loaded;
+  for (TRgb& c : loaded) c = {2, 2, 2};
+  EXPECT_EQ(Shown(), loaded);
+}
+
+TEST_F(PaletteCommandsTest, ALongFolderNameIsTheFolderOfThatName) {
+  machine.c.Write("my-themes/THERE.PAL", std::string(48, '\0'));
+  terminal.PushKey(kbAltN);
+  Type("my-themes");
+  terminal.PushKey(kbEnter);
+  RunCommand(cmNewDir);
+  std::string cwd;
+  ASSERT_EQ(machine.dos.GetCurrentDirectory(0, cwd), dos::errNone);
+  EXPECT_EQ(cwd, "MY-THE~1");
+}
+
 TEST_F(PaletteCommandsTest, TheDirectoryChosenIsTheOneTheNextFileDialogLists) {
   machine.c.MakeDir("WORK");
   machine.c.Write("WORK/THERE.PAL", std::string(48, '\0'));
