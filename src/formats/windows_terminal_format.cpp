@@ -1,6 +1,7 @@
 // Windows Terminal colour schemes: a scheme object, or a settings file's
 // "schemes" list. Its "purple" is ANSI 5.
 #include <string>
+#include <vector>
 
 #include "formats/all_formats.h"
 #include "formats/color_values.h"
@@ -36,27 +37,57 @@ bool ReadScheme(const nlohmann::json& scheme, ThemePalette& palette, ReadError& 
   return seen.CheckAll(error);
 }
 
+bool SameInAnyCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+// The scheme --scheme names: the one of exactly that name, or else the one
+// whose name differs only in case, if only one does. Null, having said
+// which schemes there are, when none is that.
+const nlohmann::json* ChosenScheme(const std::vector<const nlohmann::json*>& schemes, const std::string& wanted,
+                                   ReadError& error) {
+  std::vector<const nlohmann::json*> inAnyCase;
+  std::string names;
+  for (const nlohmann::json* scheme : schemes) {
+    const auto name = StringAt(*scheme, "name");
+    if (!name) continue;
+    if (*name == wanted) return scheme;
+    if (SameInAnyCase(*name, wanted)) inAnyCase.push_back(scheme);
+    names += (names.empty() ? "" : ", ") + Quote(*name);
+  }
+  if (inAnyCase.size() == 1) return inAnyCase[0];
+  const std::string why = inAnyCase.empty() ? "no scheme named " + Quote(wanted)
+                                            : "several schemes are named " + Quote(wanted) + " in other cases";
+  Fail(error, 0, why + (names.empty() ? "; none has a name" : "; the schemes are " + names));
+  return nullptr;
+}
+
 bool Read(std::string_view content, const ReadOptions& options, ThemePalette& palette, ReadError& error) {
   // Its settings file allows comments.
   const auto root = ParseJson(content, true, error);
   if (!root) return false;
   if (!root->is_object()) return Fail(error, 0, "a scheme object or a settings file wanted");
-  const auto schemes = root->find("schemes");
-  if (schemes == root->end()) {
-    if (!options.scheme.empty() && StringAt(*root, "name") != options.scheme)
-      return Fail(error, 0, "no scheme named " + Quote(options.scheme));
-    return ReadScheme(*root, palette, error);
+  std::vector<const nlohmann::json*> schemes;
+  const auto list = root->find("schemes");
+  if (list == root->end()) {
+    schemes.push_back(&*root);
+  } else {
+    if (!list->is_array() || list->empty()) return Fail(error, 0, "\"schemes\" holds no scheme");
+    for (const nlohmann::json& scheme : *list) schemes.push_back(&scheme);
   }
-  if (!schemes->is_array() || schemes->empty()) return Fail(error, 0, "\"schemes\" holds no scheme");
-  for (const nlohmann::json& scheme : *schemes) {
-    if (options.scheme.empty() || StringAt(scheme, "name") == options.scheme) {
-      if (ReadScheme(scheme, palette, error)) return true;
-      const std::string name = StringAt(scheme, "name").value_or("the first");
-      error.what = "scheme " + Quote(name) + ": " + error.what;
-      return false;
-    }
+  const nlohmann::json* scheme = options.scheme.empty() ? schemes[0] : ChosenScheme(schemes, options.scheme, error);
+  if (!scheme) return false;
+  if (ReadScheme(*scheme, palette, error)) return true;
+  if (list != root->end()) {
+    const std::string name = StringAt(*scheme, "name").value_or("the first");
+    error.what = "scheme " + Quote(name) + ": " + error.what;
   }
-  return Fail(error, 0, "no scheme named " + Quote(options.scheme));
+  return false;
 }
 
 std::string Write(const ThemePalette& palette) {
