@@ -7,7 +7,7 @@
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   RealMachine machine;
-  if (!machine.SetUp()) return kExitFailed;
+  machine.SetUp();
   ProgramRun run;
   return RunProgram(args, machine, run);
 }

@@ -83,6 +83,11 @@ int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramR
   if (IsOptionCommand(args)) return RunOptionCommand(args, host);
   if (IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
 
+  // Only the modes that use the drives read their setting.
+  if (std::string error; !host.SetUpDrives(&error)) {
+    std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
+    return kExitFailed;
+  }
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   // Only the editor goes back to where it started; naming the start
   // directory reads every folder above it.

@@ -25,6 +25,13 @@ class ProgramHost {
   virtual ~ProgramHost() = default;
   virtual vga::Vga& Vga() = 0;
   virtual dos::Dos& Dos() = 0;
+  // Sets the drives up from their setting before the first mode that uses
+  // them (the one-argument mode, the editor); false, with *error saying
+  // why, for a bad setting. Drives made ready beforehand need nothing.
+  virtual bool SetUpDrives(std::string* error) {
+    (void)error;
+    return true;
+  }
   // Sends the VGA's sixteen text colours to the terminal's palette.
   virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
   // The editor, from capturing the palette to giving the screen back.

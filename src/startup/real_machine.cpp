@@ -22,15 +22,9 @@ RealMachine::~RealMachine() {
   if (startupTerminal_ >= 0) close(startupTerminal_);
 }
 
-bool RealMachine::SetUp() {
-  vga_.SetPresent(machine::HostHasVga(&startupTerminal_));
-  std::string error;
-  if (!dos::ConfigureFromEnvironment(dos_, &error)) {
-    std::fprintf(stderr, "kelvaro: %s\n", error.c_str());
-    return false;
-  }
-  return true;
-}
+void RealMachine::SetUp() { vga_.SetPresent(machine::HostHasVga(&startupTerminal_)); }
+
+bool RealMachine::SetUpDrives(std::string* error) { return dos::ConfigureFromEnvironment(dos_, error); }
 
 std::unique_ptr<term::Tty> RealMachine::ControllingTty(std::string* error, term::Tty::Waking waking) {
   if (startupTerminal_ < 0) return term::Tty::OpenControlling(error, waking);

@@ -13,11 +13,13 @@ class RealMachine : public ProgramHost {
  public:
   RealMachine();
   ~RealMachine() override;
-  // Sets the VGA and DOS up; false (having said why) for a bad setting.
-  bool SetUp();
+  // Sets the VGA up: present when there is a usable terminal.
+  void SetUp();
 
   vga::Vga& Vga() override { return vga_; }
   dos::Dos& Dos() override { return dos_; }
+  // From KELVARO_DRIVES.
+  bool SetUpDrives(std::string* error) override;
   bool ApplyPaletteToTerminal(std::string* error) override;
   int RunInteractive(const ProgramRun& run) override;
   bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,

@@ -130,6 +130,21 @@ TEST(ConvertCommand, PalThroughEveryFormatAndBackIsBitExact) {
   }
 }
 
+// Only the one-argument mode and the editor read the drives' setting.
+TEST(OptionCommands, ABadDriveSettingLeavesThemWorking) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"--version"}, {"--formats"}, {"--convert", "-", "--to", "kitty"}}) {
+    testing_support::CommandSetup setup;
+    setup.args = args;
+    setup.input = KittyTheme();
+    setup.env = {{"KELVARO_DRIVES", "bogus"}};
+    const CommandResult r = RunCommand(setup);
+    EXPECT_EQ(r.code, 0) << args[0] << ": " << r.err;
+    EXPECT_EQ(r.err, "") << args[0];
+    EXPECT_NE(r.out, "") << args[0];
+  }
+}
+
 TEST(FormatsCommand, ListsEveryFormatWithWhatItReadsAndWrites) {
   const CommandResult r = RunCommand({"--formats"});
   ASSERT_EQ(r.code, 0);

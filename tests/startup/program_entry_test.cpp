@@ -29,7 +29,18 @@ class FakeHost : public ProgramHost {
     ++interactive;
     return 0;
   }
-  int applied = 0, interactive = 0;
+  bool SetUpDrives(std::string* error) override {
+    ++drivesSetUp;
+    *error = drivesError;
+    return drivesError.empty();
+  }
+  bool SendColorsToTerminal(const std::array<term::Rgb8, 16>&, bool, int* othersReached, std::string*) override {
+    ++applied;
+    *othersReached = 2;
+    return true;
+  }
+  int applied = 0, interactive = 0, drivesSetUp = 0;
+  std::string drivesError;  // SetUpDrives fails with it when set
 
  private:
   EmulatedMachine& machine_;
@@ -260,6 +271,50 @@ TEST_F(ProgramEntryTest, TheUsageListsEveryOptionCommand) {
   for (const OptionCommand& command : OptionCommands())
     EXPECT_NE(usage.find(std::string(command.name) + " "), std::string::npos) << command.name;
   EXPECT_NE(usage.find("Two or more\narguments start the editor"), std::string::npos) << usage;
+}
+
+}  // namespace
+
+namespace {
+
+std::string FootTheme() {
+  std::string theme = "[colors]\n";
+  for (int n = 0; n < 8; ++n) theme += "regular" + std::to_string(n) + "=10203" + std::to_string(n) + "\n";
+  for (int n = 0; n < 8; ++n) theme += "bright" + std::to_string(n) + "=40506" + std::to_string(n) + "\n";
+  return theme;
+}
+
+// Only the one-argument mode and the editor use the drives: a bad setting
+// stops them, and nothing else.
+TEST_F(ProgramEntryTest, ABadDriveSettingStopsOnlyTheModesThatUseTheDrives) {
+  testing_support::TempDir outside;
+  outside.Write("theme.ini", FootTheme());
+  const std::string theme = outside.Str() + "/theme.ini";
+  host_.drivesError = "KELVARO_DRIVES: drive item \"bogus\" is not LETTER=FOLDER";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"-h"},
+                                             {"--version"},
+                                             {"--formats"},
+                                             {"--convert", theme, "--to", "kitty"},
+                                             {"--apply", theme, "--all-terminals"}}) {
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(args), 0) << args[0] << ": " << stderr_;
+    EXPECT_NE(testing::internal::GetCapturedStdout(), "") << args[0];
+    EXPECT_EQ(stderr_, "") << args[0];
+  }
+  EXPECT_EQ(host_.drivesSetUp, 0);
+  EXPECT_EQ(host_.applied, 1) << "--apply";
+  machine_.c.Write("GRAY.PAL", Palette(1));
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{{"GRAY"}, {}, {"a", "b"}}) {
+    host_.drivesSetUp = 0;
+    EXPECT_EQ(Run(args), 2);
+    EXPECT_EQ(stderr_, "kelvaro: " + host_.drivesError + "\n");
+    EXPECT_EQ(host_.drivesSetUp, 1);
+  }
+  EXPECT_EQ(host_.applied, 1);
+  EXPECT_EQ(host_.interactive, 0);
+  EXPECT_EQ(machine_.vga.DacWriteCount(), 0);
 }
 
 }  // namespace
