@@ -43,6 +43,9 @@ struct Format {
   // Null when the format cannot be written.
   std::string (*write)(const ThemePalette& palette) = nullptr;
   bool binary = false;
+  // A file of the format can hold several palettes, ReadOptions::scheme
+  // choosing one; for the others a scheme is a mistake.
+  bool schemes = false;
 };
 
 }  // namespace formats

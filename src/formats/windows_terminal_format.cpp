@@ -108,6 +108,8 @@ const Format kWindowsTerminalFormat = {"windows-terminal",
                                        ".json",
                                        Recognise,
                                        Read,
-                                       Write};
+                                       Write,
+                                       false,
+                                       true};
 
 }  // namespace formats

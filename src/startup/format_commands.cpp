@@ -4,29 +4,11 @@
 
 #include "formats/color_values.h"
 #include "formats/format_table.h"
-#include "startup/option_arguments.h"
 #include "startup/option_commands.h"
 #include "startup/theme_files.h"
 #include "terminal/visible_text.h"
 
 namespace {
-
-// Exactly one FILE operand; a usage error otherwise.
-bool OneFile(const char* command, const OptionArguments& parsed, int* exitCode) {
-  if (parsed.operands.size() == 1) return true;
-  *exitCode =
-      UsageError(std::string(command) + (parsed.operands.empty() ? " needs a FILE ('-' for standard input)"
-                                                                 : " takes one FILE, but was also given '" +
-                                                                       term::VisibleText(parsed.operands[1]) + "'"));
-  return false;
-}
-
-bool NoOperands(const char* command, const OptionArguments& parsed, size_t allowed, int* exitCode) {
-  if (parsed.operands.size() <= allowed) return true;
-  *exitCode =
-      UsageError(std::string(command) + ": unexpected argument '" + term::VisibleText(parsed.operands[allowed]) + "'");
-  return false;
-}
 
 // --from, when given, must name a readable format.
 bool CheckFrom(const char* command, const OptionArguments& parsed, int* exitCode) {
@@ -48,14 +30,10 @@ color::Rgb ReportedColor(const protocol::TerminalPaletteAnswer& answer, size_t n
 
 }  // namespace
 
-int RunApplyCommand(const std::vector<std::string>& arguments, ProgramHost& host) {
+int RunApplyCommand(const OptionArguments& parsed, ProgramHost& host) {
   const char* command = "--apply";
-  OptionArguments parsed;
   int code = kExitOk;
-  if (!ParseOptionArguments(command, arguments, {{"--from", true}, {"--scheme", true}, {"--all-terminals", false}},
-                            parsed, &code) ||
-      !OneFile(command, parsed, &code) || !CheckFrom(command, parsed, &code))
-    return code;
+  if (!CheckFrom(command, parsed, &code)) return code;
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   formats::ThemePalette palette;
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, palette, &code)) return code;
@@ -71,16 +49,10 @@ int RunApplyCommand(const std::vector<std::string>& arguments, ProgramHost& host
   return kExitOk;
 }
 
-int RunConvertCommand(const std::vector<std::string>& arguments, ProgramHost&) {
+int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {
   const char* command = "--convert";
-  OptionArguments parsed;
   int code = kExitOk;
-  if (!ParseOptionArguments(command, arguments,
-                            {{"--to", true}, {"--from", true}, {"--scheme", true}, {"-o", true}, {"--force", false}},
-                            parsed, &code) ||
-      !OneFile(command, parsed, &code) || !CheckFrom(command, parsed, &code))
-    return code;
-  if (!parsed.Has("--to")) return UsageError("--convert needs --to FORMAT (see --formats)");
+  if (!CheckFrom(command, parsed, &code)) return code;
   const formats::Format* to = WritableFormat(command, parsed.Value("--to"), &code);
   if (!to) return code;
   formats::ThemePalette palette;
@@ -89,13 +61,9 @@ int RunConvertCommand(const std::vector<std::string>& arguments, ProgramHost&) {
   return kExitOk;
 }
 
-int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& host) {
+int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
   const char* command = "--export";
-  OptionArguments parsed;
   int code = kExitOk;
-  if (!ParseOptionArguments(command, arguments, {{"-o", true}, {"--force", false}}, parsed, &code)) return code;
-  if (parsed.operands.empty()) return UsageError("--export needs a FORMAT (see --formats)");
-  if (!NoOperands(command, parsed, 1, &code)) return code;
   const formats::Format* to = WritableFormat(command, parsed.operands[0], &code);
   if (!to) return code;
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
@@ -123,8 +91,7 @@ int RunExportCommand(const std::vector<std::string>& arguments, ProgramHost& hos
   return kExitOk;
 }
 
-int RunFormatsCommand(const std::vector<std::string>& arguments, ProgramHost&) {
-  if (const int refused = RefuseArguments("--formats", arguments); refused >= 0) return refused;
+int RunFormatsCommand(const OptionArguments&, ProgramHost&) {
   std::printf("%-18s %-5s %-6s %s\n", "FORMAT", "READ", "WRITE", "WHAT");
   for (const formats::Format* f : formats::AllFormats())
     std::printf("%-18.*s %-5s %-6s %.*s\n", static_cast<int>(f->name.size()), f->name.data(), f->read ? "yes" : "-",

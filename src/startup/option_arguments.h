@@ -1,30 +1,27 @@
-// The arguments of one option command, GNU style: options with a value
-// ("--from kitty", "--from=kitty", "-o OUT"), flags ("--force"), operands,
-// and "--" ending the options.
+// The arguments after a command's name, parsed by the C library's
+// getopt_long as GNU programs parse theirs: "--from kitty" and
+// "--from=kitty", "-o OUT" and "-oOUT", options and operands in any order,
+// "--" ending the options ("-" alone is an operand: standard input).
+// Option names are written out in full: getopt_long's abbreviations
+// ("--fr" for "--from") are refused, so that a new option never changes
+// what a script's abbreviation meant.
 #pragma once
-#include <map>
-#include <set>
+#include <span>
 #include <string>
 #include <vector>
 
-struct OptionDefinition {
-  const char* name;  // "--from", "-o"
-  bool takesValue;
-};
+#include "startup/option_syntax.h"
 
-struct OptionArguments {
-  std::vector<std::string> operands;
-  std::map<std::string, std::string> values;  // the last one given wins
-  std::set<std::string> flags;
-
-  bool Has(const std::string& name) const { return flags.count(name) || values.count(name); }
-  std::string Value(const std::string& name) const {
-    const auto found = values.find(name);
-    return found == values.end() ? std::string() : found->second;
-  }
-};
-
-// False after writing the usage error (an unknown option, a value missing,
-// a flag given a value); *exitCode is then the usage-error code.
-bool ParseOptionArguments(const char* command, const std::vector<std::string>& arguments,
-                          const std::vector<OptionDefinition>& known, OptionArguments& parsed, int* exitCode);
+// Parses arguments for command, knowing every option of the program
+// (options), and holds them to the command's rules: an option it does not
+// take, one given twice, a value missing or given to a flag, too few or too
+// many operands and a required option missing are usage errors. False after
+// writing the usage error; *exitCode is then its code. Operands already in
+// parsed (a value attached to the command's name: "--convert=FILE") stay
+// first.
+//
+// getopt_long keeps its state in globals; each call starts it afresh and
+// runs it to the end, so calls are independent of one another (but not
+// safe from two threads at once).
+bool ParseOptionArguments(const OptionCommand& command, std::span<const OptionDefinition> options,
+                          const std::vector<std::string>& arguments, OptionArguments& parsed, int* exitCode);

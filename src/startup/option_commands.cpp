@@ -3,54 +3,97 @@
 #include <cstdio>
 
 #include "startup/format_commands.h"
+#include "startup/option_arguments.h"
 #include "terminal/visible_text.h"
 
 namespace {
 
-int RunHelp(const std::vector<std::string>& arguments, ProgramHost&) {
-  if (const int refused = RefuseArguments("--help", arguments); refused >= 0) return refused;
+constexpr Operands kNothing = {"", "", "", 0, 0};
+constexpr Operands kOneFile = {"FILE", "FILE", " ('-' for standard input)", 1, 1};
+constexpr Operands kOneFormat = {"FORMAT", "FORMAT", " (see --formats)", 1, 1};
+
+constexpr OptionNeed kRequired = OptionNeed::Required;
+
+// Every option, once; each command names those it takes.
+constexpr OptionDefinition kOptions[] = {
+    {"--from", "FORMAT", "the format of FILE; without it, found from the content"},
+    {"--to", "FORMAT", "the format to write"},
+    {"--scheme", "NAME", "the scheme to take from a file that holds several (the first without it)"},
+    {"--all-terminals", nullptr, "also to each other terminal of yours, saying how many"},
+    {"-o", "OUT", "write to the file OUT instead of standard output (- is standard output)"},
+    {"--force", nullptr, "let -o replace an existing file"},
+};
+
+int RunHelp(const OptionArguments&, ProgramHost&) {
   std::fputs(UsageText().c_str(), stdout);
   return kExitOk;
 }
 
-int RunVersion(const std::vector<std::string>& arguments, ProgramHost&) {
-  if (const int refused = RefuseArguments("--version", arguments); refused >= 0) return refused;
+int RunVersion(const OptionArguments&, ProgramHost&) {
   std::printf("kelvaro %s\n", KELVARO_VERSION);
   return kExitOk;
+}
+
+const OptionCommand* FindCommand(const std::string& name) {
+  for (const OptionCommand& command : OptionCommands())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+// "--to kitty --convert F": an option of a command, in the command's place.
+int MisplacedOption(const std::string& name) {
+  std::string commands;
+  for (const OptionCommand& command : OptionCommands())
+    for (const CommandOption& option : command.options)
+      if (name == option.name) commands += std::string(commands.empty() ? "" : " or ") + command.name;
+  if (commands.empty()) return UsageError("unrecognized option '" + term::VisibleText(name) + "'");
+  return UsageError(name + " is an option of " + commands + ", which comes first");
 }
 
 }  // namespace
 
 const std::vector<OptionCommand>& OptionCommands() {
   static const std::vector<OptionCommand> commands = {
-      {"--help", "", "show this text", RunHelp},
-      {"--version", "", "show the version", RunVersion},
-      {"--apply", "FILE [--from FORMAT] [--scheme NAME] [--all-terminals]",
-       "apply a palette of any format to this terminal (and all of yours)", RunApplyCommand},
-      {"--convert", "FILE --to FORMAT [--from FORMAT] [--scheme NAME] [-o OUT] [--force]",
-       "convert a palette between formats; no terminal needed", RunConvertCommand},
-      {"--export", "FORMAT [-o OUT] [--force]", "this terminal's current sixteen colours", RunExportCommand},
-      {"--formats", "", "the formats, and what each reads and writes", RunFormatsCommand},
+      {"--help", kNothing, {}, "show this text", RunHelp},
+      {"--version", kNothing, {}, "show the version", RunVersion},
+      {"--apply",
+       kOneFile,
+       {{"--from"}, {"--scheme"}, {"--all-terminals"}},
+       "apply a palette of any format to this terminal",
+       RunApplyCommand},
+      {"--convert",
+       kOneFile,
+       {{"--to", kRequired}, {"--from"}, {"--scheme"}, {"-o"}, {"--force"}},
+       "convert a palette between formats; no terminal needed",
+       RunConvertCommand},
+      {"--export",
+       kOneFormat,
+       {{"-o"}, {"--force"}},
+       "write this terminal's current sixteen colours",
+       RunExportCommand},
+      {"--formats", kNothing, {}, "the formats, and what each reads and writes", RunFormatsCommand},
   };
   return commands;
 }
 
+std::span<const OptionDefinition> AllOptions() { return kOptions; }
+
 bool IsOptionCommand(const std::vector<std::string>& args) { return !args.empty() && args[0].compare(0, 2, "--") == 0; }
 
 int RunOptionCommand(const std::vector<std::string>& args, ProgramHost& host) {
-  const std::vector<std::string> rest(args.begin() + 1, args.end());
-  for (const OptionCommand& command : OptionCommands())
-    if (args[0] == command.name) return command.run(rest, host);
-  return UsageError("unrecognized option '" + term::VisibleText(args[0]) + "'");
+  // "--convert=FILE" is "--convert FILE", as for any option with a value.
+  const size_t equals = args[0].find('=');
+  const std::string name = args[0].substr(0, equals);
+  const OptionCommand* command = FindCommand(name);
+  if (!command) return MisplacedOption(name);
+  OptionArguments parsed;
+  if (equals != std::string::npos) parsed.operands.push_back(args[0].substr(equals + 1));
+  int code = kExitOk;
+  if (!ParseOptionArguments(*command, AllOptions(), {args.begin() + 1, args.end()}, parsed, &code)) return code;
+  return command->run(parsed, host);
 }
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "kelvaro: %s\nTry 'kelvaro --help' for more information.\n", message.c_str());
   return kExitFailed;
-}
-
-int RefuseArguments(const char* option, const std::vector<std::string>& arguments) {
-  if (arguments.empty()) return -1;
-  return UsageError(std::string(option) + " takes no arguments, but was given '" + term::VisibleText(arguments[0]) +
-                    "'");
 }

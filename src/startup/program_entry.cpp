@@ -80,8 +80,11 @@ int StartupRefusal(vga::Vga& vga) {
 }
 
 int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramRun& run) {
-  if (IsOptionCommand(args)) return RunOptionCommand(args, host);
-  if (IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
+  // "--" ends the options: what follows is a palette name, or the editor's.
+  const bool optionsEnded = !args.empty() && args[0] == "--";
+  if (!optionsEnded && IsOptionCommand(args)) return RunOptionCommand(args, host);
+  if (!optionsEnded && IsShortHelpFlag(args)) return RunOptionCommand({"--help"}, host);
+  const std::vector<std::string> operands(args.begin() + (optionsEnded ? 1 : 0), args.end());
 
   // Only the modes that use the drives read their setting.
   if (std::string error; !host.SetUpDrives(&error)) {
@@ -91,7 +94,7 @@ int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramR
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   // Only the editor goes back to where it started; naming the start
   // directory reads every folder above it.
-  if (args.size() == 1) return ApplyPaletteFile(args[0], host, run);
+  if (operands.size() == 1) return ApplyPaletteFile(operands[0], host, run);
   run.StartDirectory = CaptureStartDirectory(host.Dos());
   return host.RunInteractive(run);
 }

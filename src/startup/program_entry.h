@@ -57,9 +57,9 @@ constexpr int kExitRefused = 1;
 constexpr int kExitFailed = 2;
 
 // args excludes the program name. A first argument starting with "--" is an
-// option command (option_commands.h); otherwise one argument applies that
-// palette file and ends, and none, or two and more, start the editor. What
-// the run learns goes to run.
+// option command (option_commands.h), "--" alone ends the options;
+// otherwise one argument applies that palette file and ends, and none, or
+// two and more, start the editor. What the run learns goes to run.
 int RunProgram(const std::vector<std::string>& args, ProgramHost& host, ProgramRun& run);
 
 // The checks before either mode: no VGA, or an 8088, is refused with its

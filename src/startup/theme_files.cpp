@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "dos/host_files.h"
 #include "formats/format_table.h"
@@ -46,6 +47,32 @@ bool ReadStandardInput(std::string& content, std::string* error) {
   }
 }
 
+// What a format reads with: the scheme, and X's colour names from rgb.txt
+// the first time the file uses one (into names).
+formats::ReadOptions ReadOptionsFor(const std::string& scheme, std::optional<formats::XColorNames>& names) {
+  formats::ReadOptions options;
+  options.scheme = scheme;
+  if (access(kRgbTxt[0], R_OK) == 0 || access(kRgbTxt[1], R_OK) == 0) {
+    options.lookUpColorName = [&names](std::string_view name, color::Rgb& rgb) {
+      if (!names) {
+        std::string text, ignored;
+        for (const char* path : kRgbTxt)
+          if (dos::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
+        names.emplace(text);
+      }
+      return names->LookUp(name, rgb);
+    };
+  }
+  return options;
+}
+
+// A scheme named for a format whose files hold one palette is a mistake.
+bool SchemeFits(const formats::Format& format, const std::string& scheme, int* exitCode) {
+  if (scheme.empty() || format.schemes) return true;
+  *exitCode = UsageError("--scheme: a " + std::string(format.name) + " file holds one palette, no schemes to choose");
+  return false;
+}
+
 std::string Candidates(const std::vector<const formats::Format*>& found) {
   std::string names;
   for (size_t i = 0; i < found.size(); ++i)
@@ -82,15 +109,16 @@ const formats::Format* ReadableFormat(const char* command, const std::string& na
 }
 
 bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode) {
+  // A format named is checked before the file is read.
+  const formats::Format* format = request.from.empty() ? nullptr : formats::FindFormat(request.from);
+  if (format && !SchemeFits(*format, request.scheme, exitCode)) return false;
+
   std::string content, error;
   const bool read = request.operand == "-" ? ReadStandardInput(content, &error)
                                            : dos::ReadRegularFile(request.operand, kMaxThemeBytes, &content, &error);
   if (!read) return Refuse(request.operand, error, exitCode);
 
-  const formats::Format* format = nullptr;
-  if (!request.from.empty()) {
-    format = formats::FindFormat(request.from);
-  } else {
+  if (!format) {
     const std::string_view name = request.operand == "-" ? std::string_view() : std::string_view(request.operand);
     const auto found = formats::DetectFormats(content, name);
     if (found.empty())
@@ -99,26 +127,12 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
     if (found.size() > 1)
       return Refuse(request.operand, "could be " + Candidates(found) + "; say which with --from", exitCode);
     format = found[0];
+    if (!SchemeFits(*format, request.scheme, exitCode)) return false;
   }
 
-  formats::ReadOptions options;
-  options.scheme = request.scheme;
-  // X's colour names, from rgb.txt the first time the file uses one.
   std::optional<formats::XColorNames> names;
-  if (access(kRgbTxt[0], R_OK) == 0 || access(kRgbTxt[1], R_OK) == 0) {
-    options.lookUpColorName = [&names](std::string_view name, color::Rgb& rgb) {
-      if (!names) {
-        std::string text, ignored;
-        for (const char* path : kRgbTxt)
-          if (dos::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
-        names.emplace(text);
-      }
-      return names->LookUp(name, rgb);
-    };
-  }
-
   formats::ReadError why;
-  if (!formats::ReadPalette(*format, content, options, palette, why)) {
+  if (!formats::ReadPalette(*format, content, ReadOptionsFor(request.scheme, names), palette, why)) {
     const std::string where = why.line > 0 ? "line " + std::to_string(why.line) + ": " : "";
     return Refuse(request.operand, std::string(format->name) + ": " + where + why.what, exitCode);
   }

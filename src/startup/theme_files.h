@@ -16,7 +16,8 @@ struct ThemeRequest {
 };
 
 // Reads and parses the theme; false (having said why) on any fault, and
-// *exitCode is then the code to end with.
+// *exitCode is then the code to end with. A scheme for a format whose files
+// hold one palette is a usage error.
 bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode);
 
 // The named writable format; null (having said why as a usage error) else.

@@ -71,6 +71,65 @@ TEST(ConvertCommand, ReadsStandardInputAndTakesFromAndEqualsForms) {
   EXPECT_NE(r.out.find("bright7=" + SampleHex(15) + "\n"), std::string::npos) << r.out;
 }
 
+// The GNU forms of the same command line, all alike: values after "=" or
+// attached to "-o", the command's FILE after "=", options before the FILE,
+// and "--" before a FILE that starts with "-".
+TEST(ConvertCommand, TakesEveryGnuFormOfItsArguments) {
+  TempDir dir;
+  dir.Write("-theme.conf", KittyTheme());
+  const std::string expected = (dir.Path() / "expected.ini").string();
+  ASSERT_EQ(RunCommand({"--convert", (dir.Path() / "-theme.conf").string(), "--to", "foot", "-o", expected}).code, 0);
+  const std::vector<std::vector<std::string>> forms = {
+      {"--convert=-theme.conf", "--to=foot", "-oout.ini"},
+      {"--convert", "--to", "foot", "-o", "out.ini", "--", "-theme.conf"},
+      {"--convert", "--from=kitty", "--to", "foot", "--force", "-oout.ini", "--", "-theme.conf"},
+      {"--convert", "./-theme.conf", "--to", "foot", "-o", "out.ini", "--"},
+  };
+  for (const auto& args : forms) {
+    std::filesystem::remove(dir.Path() / "out.ini");
+    const CommandResult r = RunCommand(args, "", dir.Path());
+    ASSERT_EQ(r.code, 0) << args[1] << ": " << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(dir.Read("out.ini"), dir.Read("expected.ini")) << args[1];
+  }
+}
+
+TEST(ConvertCommand, ASchemeForAFormatWithoutSchemesIsAUsageError) {
+  const CommandResult r = RunCommand({"--convert", "-", "--to", "foot", "--scheme", "nord"}, KittyTheme());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "kelvaro: --scheme: a kitty file holds one palette, no schemes to choose\n"
+                   "Try 'kelvaro --help' for more information.\n");
+  EXPECT_EQ(r.out, "");
+}
+
+// Windows Terminal's settings hold schemes by name: --scheme takes one in
+// any case where only one fits, and a miss lists them.
+TEST(ConvertCommand, ASchemeIsFoundInAnyCaseAndAMissListsTheSchemes) {
+  const char* keys[16] = {"black",      "red",          "green",       "yellow",     "blue",        "purple",
+                          "cyan",       "white",        "brightBlack", "brightRed",  "brightGreen", "brightYellow",
+                          "brightBlue", "brightPurple", "brightCyan",  "brightWhite"};
+  const auto scheme = [&](const std::string& name, int first) {
+    std::string s = "{ \"name\": \"" + name + "\"";
+    for (int n = 0; n < 16; ++n) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%02x0000", first + n);
+      s += ", \"" + std::string(keys[n]) + "\": \"#" + hex + "\"";
+    }
+    return s + " }";
+  };
+  TempDir dir;
+  dir.Write("settings.json", "{ \"schemes\": [" + scheme("Campbell", 0) + ", " + scheme("Nord", 32) + "] }");
+  const std::string settings = (dir.Path() / "settings.json").string();
+  CommandResult r = RunCommand({"--convert", settings, "--scheme", "nord", "--to", "kitty"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(KittyColours("\n" + r.out)[1], "210000");
+
+  r = RunCommand({"--convert", settings, "--scheme", "Solarized", "--to", "kitty"});
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err, "kelvaro: " + settings +
+                       ": windows-terminal: no scheme named \"Solarized\"; the schemes are \"Campbell\", \"Nord\"\n");
+}
+
 TEST(ConvertCommand, XColourNamesComeFromTheSystemsRgbTxt) {
   if (!std::filesystem::exists("/usr/share/X11/rgb.txt") && !std::filesystem::exists("/etc/X11/rgb.txt"))
     GTEST_SKIP() << "no rgb.txt: install x11-common";
@@ -320,6 +379,16 @@ const BadUsage kBadUsages[] = {
     {"MissingValue", {"--convert", "x", "-o"}, "option '-o' needs a value"},
     {"TwoFiles", {"--apply", "x", "y"}, "takes one FILE"},
     {"ExportWithoutFormat", {"--export"}, "--export needs a FORMAT"},
+    {"CommandAfterItsOption", {"--to", "kitty", "--convert", "x"}, "--to is an option of --convert, which comes first"},
+    {"OptionOfAnotherCommand", {"--apply", "x", "--to", "kitty"}, "--to is not an option of --apply"},
+    {"OptionGivenTwice", {"--convert", "x", "--to", "kitty", "--to=foot"}, "--to is given more than once"},
+    {"FlagGivenTwice", {"--convert", "x", "--to", "kitty", "--force", "--force"}, "--force is given more than once"},
+    {"Abbreviated", {"--convert", "x", "--to", "kitty", "--fr", "foot"}, "unrecognized option '--fr'"},
+    {"AbbreviatedCommand", {"--conv", "x", "--to", "kitty"}, "unrecognized option '--conv'"},
+    {"SchemeOfAFormatWithout",
+     {"--convert", "x", "--from", "kitty", "--scheme", "nord", "--to", "foot"},
+     "--scheme: a kitty file holds one palette, no schemes to choose"},
+    {"FlagWithAValue", {"--apply", "x", "--all-terminals=yes"}, "option '--all-terminals' takes no value"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadUsages, ::testing::ValuesIn(kBadUsages),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -247,7 +248,10 @@ TEST_F(ProgramEntryTest, AWrongOptionIsAUsageErrorNeverTheEditor) {
   } cases[] = {
       {{"--bogus"}, "unrecognized option '--bogus'"},
       {{"--bogus", "x", "y"}, "unrecognized option '--bogus'"},
-      {{"--"}, "unrecognized option '--'"},
+      {{"--conv", "x"}, "unrecognized option '--conv'"},
+      {{"--help=x"}, "--help takes no arguments, but was given 'x'"},
+      {{"--to", "kitty", "--convert", "x"}, "--to is an option of --convert, which comes first"},
+      {{"--from=kitty"}, "--from is an option of --apply or --convert, which comes first"},
       {{"--help", "x"}, "--help takes no arguments, but was given 'x'"},
       {{"--version", "--help"}, "--version takes no arguments, but was given '--help'"},
       {{"--\x1b]4;1;rgb:ff/00/00\x07"}, "unrecognized option '--\\e]4;1;rgb:ff/00/00\\x07'"},
@@ -282,6 +286,34 @@ std::string FootTheme() {
   for (int n = 0; n < 8; ++n) theme += "regular" + std::to_string(n) + "=10203" + std::to_string(n) + "\n";
   for (int n = 0; n < 8; ++n) theme += "bright" + std::to_string(n) + "=40506" + std::to_string(n) + "\n";
   return theme;
+}
+
+// "--" ends the options: what follows is what a command line without
+// options would hold, even when it starts with "-".
+TEST_F(ProgramEntryTest, ADoubleDashEndsTheOptions) {
+  machine_.c.Write("--BOGUS.PAL", Palette(4));
+  machine_.c.Write("-H.PAL", Palette(9));
+  const struct {
+    std::vector<std::string> args;
+    int applied, interactive;
+    uint8_t first;
+  } cases[] = {
+      {{"--"}, 0, 1, 0},
+      {{"--", "--bogus"}, 1, 0, 4},
+      {{"--", "-h"}, 1, 0, 9},
+      {{"--", "a", "b"}, 0, 1, 0},
+  };
+  for (const auto& k : cases) {
+    host_.applied = host_.interactive = 0;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run(k.args), 0) << k.args.size() << ": " << stderr_;
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "no usage";
+    EXPECT_EQ(host_.applied, k.applied) << k.args.back();
+    EXPECT_EQ(host_.interactive, k.interactive) << k.args.back();
+    if (k.applied) {
+      EXPECT_EQ(Colour(0), (TRgb{k.first, uint8_t(k.first + 1), uint8_t(k.first + 2)})) << k.args.back();
+    }
+  }
 }
 
 // Only the one-argument mode and the editor use the drives: a bad setting
