@@ -4,6 +4,7 @@
 
 #include "startup/format_commands.h"
 #include "startup/option_arguments.h"
+#include "startup/standard_output.h"
 #include "terminal/visible_text.h"
 
 namespace {
@@ -90,7 +91,7 @@ int RunOptionCommand(const std::vector<std::string>& args, ProgramHost& host) {
   if (equals != std::string::npos) parsed.operands.push_back(args[0].substr(equals + 1));
   int code = kExitOk;
   if (!ParseOptionArguments(*command, AllOptions(), {args.begin() + 1, args.end()}, parsed, &code)) return code;
-  return command->run(parsed, host);
+  return FinishStandardOutput(command->run(parsed, host));
 }
 
 int UsageError(const std::string& message) {

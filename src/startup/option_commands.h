@@ -20,7 +20,8 @@ std::span<const OptionDefinition> AllOptions();
 bool IsOptionCommand(const std::vector<std::string>& args);
 
 // args excludes the program name; args[0] is the command, alone or with an
-// operand attached ("--convert=FILE").
+// operand attached ("--convert=FILE"). Ends by checking what went to
+// standard output (standard_output.h).
 int RunOptionCommand(const std::vector<std::string>& args, ProgramHost& host);
 
 // Writes "kelvaro: MESSAGE" and a pointer to --help on standard error and

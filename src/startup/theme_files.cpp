@@ -151,10 +151,8 @@ bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& 
     *exitCode = UsageError("a palette file is binary: give -o FILE or redirect standard output");
     return false;
   }
-  if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-    std::fprintf(stderr, "kelvaro: cannot write standard output: %s\n", dos::DescribeHostError(errno).c_str());
-    *exitCode = kExitFailed;
-    return false;
-  }
+  // A failed write is said where every command's standard output is
+  // checked, at its end (standard_output.h).
+  std::fwrite(bytes.data(), 1, bytes.size(), stdout);
   return true;
 }

@@ -27,6 +27,7 @@ const formats::Format* ReadableFormat(const char* command, const std::string& na
 
 // Writes bytes to outPath through the safe replace (an existing file only
 // with mayReplace), or to standard output when outPath is empty or "-". Binary
-// bytes are not written to a terminal.
+// bytes are not written to a terminal. A failed write of standard output is
+// left to FinishStandardOutput.
 bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
                       int* exitCode);

@@ -130,6 +130,7 @@ std::string UsageText() {
          "\n"
          "Options follow the command, in any order with its operands: --opt VALUE or\n"
          "--opt=VALUE, -o OUT or -oOUT; each at most once, its name in full; -- ends the\n"
-         "options. A FILE of - is standard input.\n" +
+         "options. A FILE of - is standard input. A failed write of standard output\n"
+         "exits 1.\n" +
          OptionLines();
 }

@@ -189,6 +189,22 @@ TEST(ConvertCommand, PalThroughEveryFormatAndBackIsBitExact) {
   }
 }
 
+// Whatever a command writes to standard output, a write that fails is
+// said, with exit code 1, as coreutils' programs do.
+TEST(OptionCommands, AFailedWriteOfStandardOutputIsSaidAndExitsOne) {
+  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--help"}, {"-h"}, {"--version"}, {"--formats"}, {"--convert", "-", "--to", "kitty"}}) {
+    testing_support::CommandSetup setup;
+    setup.args = args;
+    setup.input = KittyTheme();
+    setup.stdoutTo = "/dev/full";
+    const CommandResult r = RunCommand(setup);
+    EXPECT_EQ(r.code, 1) << args[0];
+    EXPECT_EQ(r.err, "kelvaro: write error: no space left on the disk\n") << args[0];
+  }
+}
+
 // Only the one-argument mode and the editor read the drives' setting.
 TEST(OptionCommands, ABadDriveSettingLeavesThemWorking) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{

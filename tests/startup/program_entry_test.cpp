@@ -1,7 +1,10 @@
 #include "startup/program_entry.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -347,6 +350,45 @@ TEST_F(ProgramEntryTest, ABadDriveSettingStopsOnlyTheModesThatUseTheDrives) {
   EXPECT_EQ(host_.applied, 1);
   EXPECT_EQ(host_.interactive, 0);
   EXPECT_EQ(machine_.vga.DacWriteCount(), 0);
+}
+
+// Every command that writes standard output finds out whether it got
+// there: to a full disk it is a message and exit code 1.
+TEST_F(ProgramEntryTest, AFailedWriteOfStandardOutputIsSaidAndExitsOne) {
+  testing_support::TempDir outside;
+  outside.Write("theme.ini", FootTheme());
+  const std::string theme = outside.Str() + "/theme.ini";
+  const int full = open("/dev/full", O_WRONLY | O_CLOEXEC);
+  if (full < 0) GTEST_SKIP() << "no /dev/full";
+  for (const std::vector<std::string>& args :
+       std::vector<std::vector<std::string>>{{"--help"},
+                                             {"-h"},
+                                             {"--version"},
+                                             {"--formats"},
+                                             {"--convert", theme, "--to", "kitty"},
+                                             {"--convert", theme, "--to", "iterm2", "-o", "-"},
+                                             {"--apply", theme, "--all-terminals"}}) {
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    ASSERT_GE(saved, 0);
+    dup2(full, STDOUT_FILENO);
+    const int code = Run(args);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    EXPECT_EQ(code, 1) << args[0] << " " << args.size();
+    // The reason is gone where the C library had to write during the
+    // command; it is known where the check itself writes.
+    EXPECT_EQ(stderr_.rfind("kelvaro: write error", 0), 0u) << stderr_;
+    EXPECT_EQ(std::count(stderr_.begin(), stderr_.end(), '\n'), 1) << stderr_;
+    if (args[0] == "--version") {
+      EXPECT_EQ(stderr_, "kelvaro: write error: no space left on the disk\n");
+    }
+  }
+  close(full);
+  // Standard output works again afterwards.
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--version"}), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "kelvaro " KELVARO_VERSION "\n");
 }
 
 }  // namespace
