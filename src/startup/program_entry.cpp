@@ -12,6 +12,7 @@
 #include "protocol/screen_console.h"
 #include "startup/option_commands.h"
 #include "startup/start_directory.h"
+#include "startup/theme_files.h"
 #include "terminal/visible_text.h"
 
 namespace {
@@ -29,14 +30,22 @@ std::string WithPalExtension(const std::string& name) {
   return name + ".PAL";
 }
 
+// A name given without ".PAL" may be a theme of another format, which
+// --apply takes: "kelvaro /usr/share/foot/themes/dracula".
+std::string OtherFormatHint(const std::string& argument) {
+  const std::string format = ThemeFormatOf(argument);
+  if (format.empty()) return "";
+  const std::string shown = term::VisibleText(argument);
+  return " (" + shown + " is a " + format + " theme: kelvaro --apply " + shown + " applies it)";
+}
+
 int ReportNotApplied(const std::string& fileName, const std::string& what) {
   // Reported, not swallowed: a script must see that nothing was applied.
   std::fprintf(stderr, "kelvaro: %s: %s\n", term::VisibleText(fileName).c_str(), what.c_str());
   return kExitFailed;
 }
 
-bool LoadNamedPalette(TPaletteState& palette, const std::string& fileName, std::string* why) {
-  PaletteLoadError error = PaletteLoadError::None;
+bool LoadNamedPalette(TPaletteState& palette, const std::string& fileName, std::string* why, PaletteLoadError& error) {
   std::string hostReason;
   const bool loaded = IsHostPath(fileName)
                           ? LoadHostPaletteFile(palette, dos::HostPathInAnyCase(fileName), &error, &hostReason)
@@ -55,10 +64,14 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host, ProgramRun&
     return ReportNotApplied(fileName, "the name is longer than " + std::to_string(dos::kMaxPath) + " characters");
   TPaletteState palette(host.Vga(), host.Dos());
   std::string why;
-  if (!LoadNamedPalette(palette, fileName, &why)) return ReportNotApplied(fileName, why);
-  std::string error;
-  if (!host.ApplyPaletteToTerminal(&error))
-    return ReportNotApplied(fileName, "cannot change the terminal's colours: " + term::VisibleText(error));
+  PaletteLoadError error = PaletteLoadError::None;
+  if (!LoadNamedPalette(palette, fileName, &why, error)) {
+    if (error == PaletteLoadError::NotFound && fileName != argument) why += OtherFormatHint(argument);
+    return ReportNotApplied(fileName, why);
+  }
+  std::string failure;
+  if (!host.ApplyPaletteToTerminal(&failure))
+    return ReportNotApplied(fileName, "cannot change the terminal's colours: " + term::VisibleText(failure));
   return kExitOk;
 }
 

@@ -1,9 +1,11 @@
 #include "startup/theme_files.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,16 @@ bool SchemeFits(const formats::Format& format, const std::string& scheme, int* e
   return false;
 }
 
+// The words for an output file that could not be written: a new file's
+// "not found" is its folder's, so that is named.
+std::string OutputFault(const std::string& outPath, const std::string& error) {
+  const std::filesystem::path folder = std::filesystem::path(outPath).parent_path();
+  struct stat st {};
+  if (!folder.empty() && stat(folder.c_str(), &st) != 0 && errno == ENOENT)
+    return "the folder " + folder.string() + " does not exist";
+  return error;
+}
+
 std::string Candidates(const std::vector<const formats::Format*>& found) {
   std::string names;
   for (size_t i = 0; i < found.size(); ++i)
@@ -139,12 +151,27 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
   return true;
 }
 
+std::string ThemeFormatOf(const std::string& hostPath) {
+  std::string content, error;
+  if (!dos::ReadRegularFile(hostPath, kMaxThemeBytes, &content, &error)) return "";
+  std::optional<formats::XColorNames> names;
+  const formats::ReadOptions options = ReadOptionsFor("", names);
+  std::vector<const formats::Format*> reading;
+  for (const formats::Format* format : formats::DetectFormats(content, hostPath)) {
+    formats::ThemePalette palette;
+    formats::ReadError ignored;
+    if (formats::ReadPalette(*format, content, options, palette, ignored)) reading.push_back(format);
+  }
+  return reading.empty() ? "" : Candidates(reading);
+}
+
 bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
                       int* exitCode) {
   // "-o -" is standard output, as "-" is standard input.
   if (!outPath.empty() && outPath != "-") {
     std::string error;
-    if (!dos::ReplaceHostFile(outPath, bytes, mayReplace, &error)) return Refuse(outPath, error, exitCode);
+    if (!dos::ReplaceHostFile(outPath, bytes, mayReplace, &error))
+      return Refuse(outPath, OutputFault(outPath, error), exitCode);
     return true;
   }
   if (binary && isatty(STDOUT_FILENO)) {

@@ -20,6 +20,10 @@ struct ThemeRequest {
 // hold one palette is a usage error.
 bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode);
 
+// The formats the host file is a palette of, read as it is ("foot", "tilix
+// or gogh"); empty when it is none or cannot be read. Says nothing.
+std::string ThemeFormatOf(const std::string& hostPath);
+
 // The named writable format; null (having said why as a usage error) else.
 const formats::Format* WritableFormat(const char* command, const std::string& name, int* exitCode);
 // The named readable format; null (having said why as a usage error) else.

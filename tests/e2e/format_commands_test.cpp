@@ -189,6 +189,16 @@ TEST(ConvertCommand, PalThroughEveryFormatAndBackIsBitExact) {
   }
 }
 
+TEST(ConvertCommand, AnOutputFolderThatDoesNotExistIsNamed) {
+  TempDir dir;
+  const std::string out = (dir.Path() / "missing" / "deeper" / "out.conf").string();
+  const CommandResult r = RunCommand({"--convert", "-", "--to", "kitty", "-o", out}, KittyTheme());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err,
+            "kelvaro: " + out + ": the folder " + (dir.Path() / "missing" / "deeper").string() + " does not exist\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "missing"));
+}
+
 // Whatever a command writes to standard output, a write that fails is
 // said, with exit code 1, as coreutils' programs do.
 TEST(OptionCommands, AFailedWriteOfStandardOutputIsSaidAndExitsOne) {

@@ -247,3 +247,41 @@ TEST(OptionCommands, AWrongOneExitsWithTwoWithoutTouchingTheTerminal) {
 }
 
 }  // namespace
+
+namespace {
+
+// "kelvaro /usr/share/foot/themes/dracula": no dracula.PAL there, but the
+// name itself is a theme of another format, which --apply takes; the
+// message says so, and nothing reaches the terminal. The same for a DOS
+// name in the working directory.
+TEST(OneArgumentMode, ANameThatIsAThemeOfAnotherFormatIsPointedToApply) {
+  TempDir dir;
+  std::string foot = "[colors]\n";
+  for (int n = 0; n < 8; ++n) foot += "regular" + std::to_string(n) + "=1020" + std::to_string(n) + "0\n";
+  for (int n = 0; n < 8; ++n) foot += "bright" + std::to_string(n) + "=3040" + std::to_string(n) + "0\n";
+  dir.Write("dracula", foot);
+  const std::string system = "/usr/share/foot/themes/dracula";
+  const struct {
+    std::string argument, says;
+  } cases[] = {
+      {dir.Str() + "/dracula", dir.Str() + "/dracula.PAL: not found (" + dir.Str() +
+                                   "/dracula is a foot theme: kelvaro --apply " + dir.Str() + "/dracula applies it)"},
+      {"dracula", "dracula.PAL: not found (dracula is a foot theme: kelvaro --apply dracula applies it)"},
+      {system, system + ".PAL: not found (" + system + " is a foot theme: kelvaro --apply " + system + " applies it)"},
+  };
+  for (const auto& c : cases) {
+    if (c.argument == system && !std::filesystem::exists(system)) continue;  // foot-themes not installed
+    ProgramOptions options;
+    options.args = {c.argument};
+    options.drive = dir.Path();
+    options.reports = XtermPalette();
+    ProgramInPty program(options);
+    const ProgramExit end = program.WaitForExit();
+    ASSERT_TRUE(end.exited) << c.argument;
+    EXPECT_EQ(end.code, 2) << c.argument;
+    EXPECT_EQ(program.Stderr(), "kelvaro: " + c.says + "\n");
+    EXPECT_TRUE(ParsePaletteChanges(program.Output()).empty()) << c.argument;
+  }
+}
+
+}  // namespace

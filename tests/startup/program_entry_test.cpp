@@ -391,4 +391,34 @@ TEST_F(ProgramEntryTest, AFailedWriteOfStandardOutputIsSaidAndExitsOne) {
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "kelvaro " KELVARO_VERSION "\n");
 }
 
+// A name that misses its palette file but is a theme of another format as
+// given is pointed to --apply, which takes it.
+TEST_F(ProgramEntryTest, ANameThatIsAThemeOfAnotherFormatIsPointedToApply) {
+  testing_support::TempDir outside;
+  const std::string o = outside.Str();
+  outside.Write("dracula", FootTheme());
+  outside.Write("notes", "dracula, but not a theme\n");
+  outside.Write("short", FootTheme().substr(0, 40));
+  outside.Write("THEME.PAL", Palette(0).substr(0, 10));
+  outside.Write("theme", FootTheme());
+  const struct {
+    std::string argument;
+    std::string says;
+  } cases[] = {
+      {o + "/dracula",
+       o + "/dracula.PAL: not found (" + o + "/dracula is a foot theme: kelvaro --apply " + o + "/dracula applies it)"},
+      {o + "/notes", o + "/notes.PAL: not found"},
+      {o + "/short", o + "/short.PAL: not found"},
+      {o + "/missing", o + "/missing.PAL: not found"},
+      // Its .PAL file is there, but bad: that is what is said.
+      {o + "/theme", o + "/theme.PAL: shorter than 48 bytes, not a palette file"},
+  };
+  for (const auto& k : cases) {
+    EXPECT_EQ(Run({k.argument}), 2) << k.argument;
+    EXPECT_EQ(stderr_, "kelvaro: " + k.says + "\n");
+  }
+  EXPECT_EQ(host_.applied, 0);
+  EXPECT_EQ(machine_.vga.DacWriteCount(), 0);
+}
+
 }  // namespace
