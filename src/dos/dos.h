@@ -139,7 +139,8 @@ class Dos {
   // Not DOS: writes a whole file so that it is always either the old file or
   // the complete new one: the bytes go to a new file in the same folder,
   // which takes the old one's place only once it is written and synced; the
-  // file keeps its owner, group, mode and hard links (dos::ReplaceHostFile).
+  // file keeps its owner, group, mode, extended attributes and hard links
+  // (dos::ReplaceHostFile).
   // Refused as Create refuses (a read-only file, a directory, a missing
   // folder, a new name that is neither an 8.3 nor a host name); a write that fails leaves the
   // old file as it was and nothing else behind (errWriteFault).
