@@ -1,6 +1,8 @@
 #include "startup/format_commands.h"
 
 #include <cstdio>
+#include <optional>
+#include <string>
 
 #include "formats/color_values.h"
 #include "formats/format_table.h"
@@ -13,6 +15,12 @@ namespace {
 // --from, when given, must name a readable format.
 bool CheckFrom(const char* command, const OptionArguments& parsed, int* exitCode) {
   return !parsed.Has("--from") || ReadableFormat(command, parsed.Value("--from"), exitCode);
+}
+
+// -o's value; none where -o was not given (an empty one is given).
+std::optional<std::string> OutputPath(const OptionArguments& parsed) {
+  if (!parsed.Has("-o")) return std::nullopt;
+  return parsed.Value("-o");
 }
 
 std::array<term::Rgb8, 16> EightBit(const formats::ThemePalette& palette) {
@@ -57,7 +65,7 @@ int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {
   if (!to) return code;
   formats::ThemePalette palette;
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, palette, &code)) return code;
-  if (!WriteThemeOutput(to->write(palette), to->binary, parsed.Value("-o"), parsed.Has("--force"), &code)) return code;
+  if (!WriteThemeOutput(to->write(palette), to->binary, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
   return kExitOk;
 }
 
@@ -87,7 +95,7 @@ int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
                  missing.find(',') == std::string::npos ? "" : "s", missing.c_str());
     return kExitRefused;
   }
-  if (!WriteThemeOutput(to->write(palette), to->binary, parsed.Value("-o"), parsed.Has("--force"), &code)) return code;
+  if (!WriteThemeOutput(to->write(palette), to->binary, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
   return kExitOk;
 }
 

@@ -165,13 +165,17 @@ std::string ThemeFormatOf(const std::string& hostPath) {
   return reading.empty() ? "" : Candidates(reading);
 }
 
-bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
+bool WriteThemeOutput(const std::string& bytes, bool binary, const std::optional<std::string>& outPath, bool mayReplace,
                       int* exitCode) {
+  if (outPath && outPath->empty()) {
+    *exitCode = UsageError("-o needs a file name ('-' for standard output)");
+    return false;
+  }
   // "-o -" is standard output, as "-" is standard input.
-  if (!outPath.empty() && outPath != "-") {
+  if (outPath && *outPath != "-") {
     std::string error;
-    if (!dos::ReplaceHostFile(outPath, bytes, mayReplace, &error))
-      return Refuse(outPath, OutputFault(outPath, error), exitCode);
+    if (!dos::WriteHostOutput(*outPath, bytes, binary, mayReplace, &error))
+      return Refuse(*outPath, OutputFault(*outPath, error), exitCode);
     return true;
   }
   if (binary && isatty(STDOUT_FILENO)) {

@@ -2,6 +2,7 @@
 // out to a file or standard output, for the format commands. Every failure
 // is one line on standard error naming the file.
 #pragma once
+#include <optional>
 #include <string>
 
 #include "formats/format.h"
@@ -30,8 +31,10 @@ const formats::Format* WritableFormat(const char* command, const std::string& na
 const formats::Format* ReadableFormat(const char* command, const std::string& name, int* exitCode);
 
 // Writes bytes to outPath through the safe replace (an existing file only
-// with mayReplace), or to standard output when outPath is empty or "-". Binary
-// bytes are not written to a terminal. A failed write of standard output is
-// left to FinishStandardOutput.
-bool WriteThemeOutput(const std::string& bytes, bool binary, const std::string& outPath, bool mayReplace,
+// with mayReplace; a device or an open descriptor, such as /dev/stdout, is
+// written into), or to standard output when there is no outPath or it is
+// "-". An empty outPath is a usage error. Binary bytes are not written to a
+// terminal, whether standard output or named. A failed write of standard
+// output is left to FinishStandardOutput.
+bool WriteThemeOutput(const std::string& bytes, bool binary, const std::optional<std::string>& outPath, bool mayReplace,
                       int* exitCode);

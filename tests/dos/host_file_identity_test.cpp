@@ -55,10 +55,10 @@ bool SetAttribute(const std::filesystem::path& path, const char* name, const std
 struct AttributeCase {
   const char* name;
   const char* attribute;
-  std::string value;        // on the old file; "" for none
-  std::string folderAcl;    // the folder's default ACL; "" for none
+  std::string value;          // on the old file; "" for none
+  std::string folderAcl;      // the folder's default ACL; "" for none
   bool asOwnerWhoCannotRead;  // the old file write-only, saved by its owner (not root)
-  std::string expected;     // the attribute after the save
+  std::string expected;       // the attribute after the save
 };
 
 void PrintTo(const AttributeCase& c, std::ostream* os) { *os << c.name; }
@@ -116,22 +116,15 @@ TEST_P(ReplacedFileAttributes, AreTheOldFilesExactly) {
   EXPECT_EQ(now.st_uid, old.st_uid);
 }
 
-const std::string kReadByAnother = Acl({{kUserObj, 6, kNoId},
-                                        {kUser, 4, 12345},
-                                        {kGroupObj, 4, kNoId},
-                                        {kMask, 4, kNoId},
-                                        {kOther, 0, kNoId}});
-const std::string kFolderDefault = Acl({{kUserObj, 7, kNoId},
-                                        {kUser, 6, 12345},
-                                        {kGroupObj, 5, kNoId},
-                                        {kMask, 7, kNoId},
-                                        {kOther, 5, kNoId}});
+const std::string kReadByAnother =
+    Acl({{kUserObj, 6, kNoId}, {kUser, 4, 12345}, {kGroupObj, 4, kNoId}, {kMask, 4, kNoId}, {kOther, 0, kNoId}});
+const std::string kFolderDefault =
+    Acl({{kUserObj, 7, kNoId}, {kUser, 6, 12345}, {kGroupObj, 5, kNoId}, {kMask, 7, kNoId}, {kOther, 5, kNoId}});
 
 const AttributeCase kAttributeCases[] = {
     {"UserAttribute", "user.tag", "blue", "", false, "blue"},
     {"AccessAcl", "system.posix_acl_access", kReadByAnother, "", false, kReadByAnother},
-    {"AccessAclUnderAFolderDefault", "system.posix_acl_access", kReadByAnother, kFolderDefault, false,
-     kReadByAnother},
+    {"AccessAclUnderAFolderDefault", "system.posix_acl_access", kReadByAnother, kFolderDefault, false, kReadByAnother},
     // A new file would take the folder's default; the old had no ACL.
     {"NoAclUnderAFolderDefault", "system.posix_acl_access", "", kFolderDefault, false, "(none)"},
     {"TrustedAttribute", "trusted.origin", "kelvaro", "", false, "kelvaro"},

@@ -127,13 +127,14 @@ TEST_P(NearlyFullDisk, ASaveThatDoesNotFitLeavesTheOldFileUnderEveryName) {
 
   std::string error;
   const bool saved = c.saver == FullDiskCase::OtherOwner ? SaveAsAnotherUser(h1, newBytes, error)
-                                                          : dos::ReplaceHostFile(h1, newBytes, true, &error);
+                                                         : dos::ReplaceHostFile(h1, newBytes, true, &error);
   EXPECT_EQ(saved, c.saved) << error;
   const std::string& expected = c.saved ? newBytes : oldBytes;
   for (const char* name : {"h1", "h2"}) {
     if (c.saver != FullDiskCase::SecondName && std::string(name) == "h2") continue;
     const std::string now = Read(name);
-    EXPECT_TRUE(now == expected) << name << " holds " << now.size() << " bytes, " << (now == oldBytes ? "the old ones" : "not the old ones");
+    EXPECT_TRUE(now == expected) << name << " holds " << now.size() << " bytes, "
+                                 << (now == oldBytes ? "the old ones" : "not the old ones");
   }
   if (!c.saved) {
     EXPECT_EQ(error, "no space left on the disk");
