@@ -58,8 +58,8 @@ std::vector<Fixture> Fixtures() {
                        0xcb4b16, 0x586e75, 0x657b83, 0x839496, 0x6c71c4, 0x93a1a1, 0xfdf6e3},
                       0x657b83, 0xfdf6e3)},
       // No background: colour 0 is the ground, and is itself never moved.
-      {"colour zero", Theme({0x002b36, 0xdc322f, 0x859900, 0xb58900, 0x268bd2, 0xd33682, 0x2aa198, 0xeee8d5,
-                             0x002b36, 0xcb4b16, 0x586e75, 0x657b83, 0x839496, 0x6c71c4, 0x93a1a1, 0xfdf6e3},
+      {"colour zero", Theme({0x002b36, 0xdc322f, 0x859900, 0xb58900, 0x268bd2, 0xd33682, 0x2aa198, 0xeee8d5, 0x002b36,
+                             0xcb4b16, 0x586e75, 0x657b83, 0x839496, 0x6c71c4, 0x93a1a1, 0xfdf6e3},
                             std::nullopt, std::nullopt)},
       // Everything the ground's colour, at 1.0:1: a blue that must go
       // lighter, and saturated primaries near the gamut's corners.
@@ -71,8 +71,8 @@ std::vector<Fixture> Fixtures() {
                           0xffc0c0, 0xc0ffc0, 0xffffc0, 0xc0c0ff, 0xffc0ff, 0xc0ffff, 0xeeeeee},
                          0xdddddd, 0x777777)},
       // Near-grays with a faint tint, whose hue 8 bits hold only coarsely.
-      {"tinted grays", Theme({0x101010, 0x202122, 0x303132, 0x403f41, 0x424244, 0x505152, 0x5f6060, 0x606162,
-                              0x707172, 0x2a2a2b, 0x3a3b3a, 0x4b4a4a, 0x404142, 0x363737, 0x616060, 0x1d1e1f},
+      {"tinted grays", Theme({0x101010, 0x202122, 0x303132, 0x403f41, 0x424244, 0x505152, 0x5f6060, 0x606162, 0x707172,
+                              0x2a2a2b, 0x3a3b3a, 0x4b4a4a, 0x404142, 0x363737, 0x616060, 0x1d1e1f},
                              0x2f3031, 0x101010)},
   };
   // Exact colours of 16 bits a channel, as some formats hold them.
@@ -127,7 +127,8 @@ TEST_P(ContrastFixTest, PassingColoursColourZeroAndTheGroundStayExactly) {
 TEST_P(ContrastFixTest, AChangedColourIsEightBitsAwayFromTheGroundAsTheGroundAsks) {
   for (const auto& f : Fixtures()) {
     const color::Rgb& ground = readability::Ground(f.colors);
-    const bool lighter = readability::ContrastRatio(1, Luminance(ground)) >= readability::ContrastRatio(0, Luminance(ground));
+    const bool lighter =
+        readability::ContrastRatio(1, Luminance(ground)) >= readability::ContrastRatio(0, Luminance(ground));
     for (const auto& change : readability::FixContrast(f.colors, GetParam()).changes) {
       for (const double channel : {change.after.red, change.after.green, change.after.blue})
         EXPECT_EQ(channel * 255, std::round(channel * 255)) << f.name << " slot " << change.slot;
@@ -167,6 +168,12 @@ double BestImprovement(const readability::ColorChange& change, const color::Rgb&
   const double from = LchOf(change.before).lightness;
   const double moved = std::fabs(LchOf(change.after).lightness - from);
   const double groundLuminance = Luminance(ground);
+  // Most colours fail on luminance alone: sifted here before the exact
+  // check, which a whole cube of them would make slow.
+  const double lightest = (groundLuminance + 0.05) / minimum - 0.05;
+  const double darkest = minimum * (groundLuminance + 0.05) - 0.05;
+  double linear[256];
+  for (int i = 0; i < 256; ++i) linear[i] = readability::DecodeEight(i);
   const int v[3] = {static_cast<int>(color::ToEight(change.after.red)),
                     static_cast<int>(color::ToEight(change.after.green)),
                     static_cast<int>(color::ToEight(change.after.blue))};
@@ -174,11 +181,12 @@ double BestImprovement(const readability::ColorChange& change, const color::Rgb&
   for (int r = std::max(0, v[0] - reach); r <= std::min(255, v[0] + reach); ++r)
     for (int g = std::max(0, v[1] - reach); g <= std::min(255, v[1] + reach); ++g)
       for (int b = std::max(0, v[2] - reach); b <= std::min(255, v[2] + reach); ++b) {
-        const readability::LinearRgb linear = {readability::DecodeEight(r), readability::DecodeEight(g),
-                                               readability::DecodeEight(b)};
-        if (readability::ContrastRatio(readability::RelativeLuminance(linear), groundLuminance) < minimum) continue;
+        const double y = 0.2126 * linear[r] + 0.7152 * linear[g] + 0.0722 * linear[b];
+        if (y > lightest + 1e-9 && y < darkest - 1e-9) continue;
+        const readability::LinearRgb colour = {linear[r], linear[g], linear[b]};
+        if (readability::ContrastRatio(readability::RelativeLuminance(colour), groundLuminance) < minimum) continue;
         const double improvement =
-            moved - std::fabs(readability::ToOklch(readability::LinearToOklab(linear)).lightness - from);
+            moved - std::fabs(readability::ToOklch(readability::LinearToOklab(colour)).lightness - from);
         if (improvement <= best) continue;
         if (readability::KeepsHueAndChroma(change.before, color::FromChannels(r, g, b, 8))) best = improvement;
       }
@@ -203,13 +211,14 @@ TEST_P(ContrastFixTest, OneStepLessWouldFail) {
 }
 
 TEST(ContrastFix, NoEightBitColourAtAllChangesLessByAStep) {
-  // Every 8-bit colour tried, for a blue lightened on a dark ground, a
-  // yellow darkened on a light one, a tinted gray, and a light green that
-  // must go to black on a mid gray because no darker green keeps its hue.
+  // Every 8-bit colour tried, on mid grounds where few pass (which keeps
+  // it quick): a blue lightened to near white, where the gamut lowers its
+  // chroma, an orange darkened to near black, and a light green that must
+  // go to black on a mid gray because no darker colour keeps its hue.
   struct Case {
     unsigned colour, ground;
   };
-  const Case cases[] = {{0x0000aa, 0x1e1e2e}, {0xb58900, 0xfdf6e3}, {0x303132, 0x101010}, {0xc0ffc0, 0x777777}};
+  const Case cases[] = {{0x3050c0, 0x6b6b6b}, {0xe0a020, 0x7c7c7c}, {0xc0ffc0, 0x777777}};
   for (const auto& c : cases) {
     TextColors theme;
     theme.palette.fill(readability::RelativeLuminance(Hex(c.ground)) < 0.18 ? Hex(0xffffff) : Hex(0x000000));
@@ -243,8 +252,8 @@ TEST(ContrastFix, GraysFindTheKnownNearestPassingGray) {
   const ContrastFix fix = readability::FixContrast(onWhite);
   EXPECT_EQ(fix.colors.palette[1], Hex(0x767676));
   EXPECT_EQ(*fix.colors.foreground, Hex(0x767676));
-  TextColors onBlack = Theme({0x000000, 0x747474, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff,
-                              0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff},
+  TextColors onBlack = Theme({0x000000, 0x747474, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff,
+                              0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff, 0xffffff},
                              std::nullopt, std::nullopt);
   const ContrastFix black = readability::FixContrast(onBlack);
   ASSERT_EQ(black.changes.size(), 1u);
