@@ -162,21 +162,37 @@ TEST(FootThemes, HowManyEachDichromatLosesAPairIn) {
   }
 }
 
+// The mean time of one call of `check` on each theme, in microseconds.
+template <typename Check>
+double MicrosecondsEach(const std::vector<FootTheme>& themes, Check check) {
+  constexpr int kRounds = 100;
+  const auto start = std::chrono::steady_clock::now();
+  for (int round = 0; round < kRounds; ++round)
+    for (const auto& theme : themes) check(theme.onItsOwn);
+  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
+  return spent.count() / (kRounds * static_cast<double>(themes.size()));
+}
+
 TEST(FootThemes, CheckingAThemeCostsMicroseconds) {
   const std::vector<FootTheme> themes = FootThemes();
   if (themes.empty()) GTEST_SKIP() << "/usr/share/foot/themes is missing: install foot-themes";
-  constexpr int kRounds = 200;
   int failing = 0;
-  const auto start = std::chrono::steady_clock::now();
-  for (int round = 0; round < kRounds; ++round)
-    for (const auto& theme : themes) failing += !readability::CheckContrast(theme.onItsOwn).allPass;
-  const std::chrono::duration<double, std::micro> spent = std::chrono::steady_clock::now() - start;
-  const double each = spent.count() / (kRounds * static_cast<double>(themes.size()));
-  std::printf("one check: %.2f us\n", each);
-  RecordProperty("microseconds_a_check", std::to_string(each));
+  const double contrast = MicrosecondsEach(
+      themes, [&](const TextColors& colors) { failing += !readability::CheckContrast(colors).allPass; });
+  std::size_t pairs = 0;
+  const double confusion = MicrosecondsEach(themes, [&](const TextColors& colors) {
+    for (const auto d :
+         {readability::Deficiency::Protan, readability::Deficiency::Deutan, readability::Deficiency::Tritan})
+      pairs += readability::FindConfusedPairs(colors.palette, d).size();
+  });
+  std::printf("contrast check: %.2f us, colour-vision check of all three: %.2f us\n", contrast, confusion);
+  RecordProperty("contrast_check_microseconds", std::to_string(contrast));
+  RecordProperty("confusion_check_microseconds", std::to_string(confusion));
   EXPECT_GT(failing, 0);
+  EXPECT_GT(pairs, 0u);
   // Microseconds, not milliseconds, even in a sanitized build.
-  EXPECT_LT(each, 100);
+  EXPECT_LT(contrast, 100);
+  EXPECT_LT(confusion, 1000);
 }
 
 }  // namespace
