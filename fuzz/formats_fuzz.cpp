@@ -1,5 +1,5 @@
-// Hostile theme files for every text reader. The first byte picks the
-// format (or leaves it to the detection); the rest is the file.
+// Hostile theme files for every reader. The first byte picks the format
+// (or leaves it to the detection); the rest is the file.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -19,7 +19,17 @@ std::vector<const formats::Format*> Readable() {
   return list;
 }
 
-bool InRange(double v) { return std::isfinite(v) && v >= 0 && v <= 1; }
+bool InRange(const std::optional<color::Rgb>& c) {
+  const auto in = [](double v) { return std::isfinite(v) && v >= 0 && v <= 1; };
+  return !c || (in(c->red) && in(c->green) && in(c->blue));
+}
+
+bool SameAt(const std::optional<color::Rgb>& a, const std::optional<color::Rgb>& b, int bits) {
+  if (!a || !b) return !a && !b;
+  return color::ToBits(a->red, bits) == color::ToBits(b->red, bits) &&
+         color::ToBits(a->green, bits) == color::ToBits(b->green, bits) &&
+         color::ToBits(a->blue, bits) == color::ToBits(b->blue, bits);
+}
 
 }  // namespace
 
@@ -36,30 +46,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     format = found[0];
   }
   formats::ReadOptions options;
-  options.scheme = data[0] & 1 ? "" : "Two";
+  options.scheme = data[0] & 1 ? "" : data[0] & 2 ? "light" : "Two";
   options.lookUpColorName = [](std::string_view name, color::Rgb& rgb) {
     if (name != "red3") return false;
     rgb = color::FromChannels(205, 0, 0, 8);
     return true;
   };
-  formats::ThemePalette palette{};
+  color::Theme theme;
   formats::ReadError error;
-  if (!formats::ReadPalette(*format, content, options, palette, error)) {
+  if (!formats::ReadTheme(*format, content, options, theme, error)) {
     FUZZ_CHECK(!error.what.empty());
     FUZZ_CHECK(error.line >= 0);
     return 0;
   }
-  for (const color::Rgb& c : palette) FUZZ_CHECK(InRange(c.red) && InRange(c.green) && InRange(c.blue));
-  // What was read writes and reads back the same at the written precision.
+  for (const auto& c : theme.colors) FUZZ_CHECK(InRange(c));
+  for (const auto& c : theme.specials) FUZZ_CHECK(InRange(c));
+  FUZZ_CHECK(format->holds.someColors || theme.HasAllColors());
+  // What was read writes and reads back the same at the written precision:
+  // every colour the format holds, and the name where it holds one.
   if (format->write) {
-    formats::ThemePalette back{};
-    FUZZ_CHECK(formats::ReadPalette(*format, format->write(palette), {}, back, error));
-    const int bits = format->name == "pal" ? 6 : 8;
-    for (size_t n = 0; n < 16; ++n) {
-      FUZZ_CHECK(color::ToBits(back[n].red, bits) == color::ToBits(palette[n].red, bits));
-      FUZZ_CHECK(color::ToBits(back[n].green, bits) == color::ToBits(palette[n].green, bits));
-      FUZZ_CHECK(color::ToBits(back[n].blue, bits) == color::ToBits(palette[n].blue, bits));
+    const formats::WriteResult written = formats::WriteTheme(*format, theme);
+    if (!written.Written()) {
+      // Only a special the format needs, with the colour to fill it from missing.
+      FUZZ_CHECK(format->holds.someColors);
+      return 0;
     }
+    color::Theme back;
+    FUZZ_CHECK(formats::ReadTheme(*format, written.bytes, {}, back, error));
+    const int bits = format->name == "pal" ? 6 : 8;
+    for (size_t n = 0; n < 16; ++n) FUZZ_CHECK(SameAt(back.colors[n], theme.colors[n], bits));
+    for (const color::Special s : color::kAllSpecials)
+      if (theme[s]) FUZZ_CHECK(SameAt(back[s], theme[s], bits));
   }
   return 0;
 }

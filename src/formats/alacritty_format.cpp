@@ -1,5 +1,6 @@
-// Alacritty: TOML [colors.normal] and [colors.bright] with black ... white
-// as "#rrggbb" or "0xrrggbb"; before 0.13 the same tree in YAML.
+// Alacritty: TOML [colors.normal] and [colors.bright] with black ... white,
+// [colors.primary], [colors.cursor] and [colors.selection], as "#rrggbb"
+// or "0xrrggbb"; before 0.13 the same tree in YAML.
 #include <string>
 
 #include "formats/all_formats.h"
@@ -12,13 +13,62 @@ namespace formats {
 
 namespace {
 
+using color::Special;
+
 constexpr const char* kKeys[8] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
 constexpr const char* kGroups[2] = {"normal", "bright"};
+
+struct SpecialKey {
+  Special special;
+  const char* group;
+  const char* key;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {Special::Foreground, "primary", "foreground"},
+    {Special::Background, "primary", "background"},
+    {Special::CursorText, "cursor", "text"},
+    {Special::Cursor, "cursor", "cursor"},
+    {Special::SelectionForeground, "selection", "text"},
+    {Special::SelectionBackground, "selection", "background"},
+};
 
 std::optional<color::Rgb> ParseValue(std::string_view text) {
   if (StartsWith(text, "0x") || StartsWith(text, "0X")) return ParseBareHex(text.substr(2));
   if (text.size() == 7) return ParseHashColor(text, ShortHex::Css);
   return std::nullopt;
+}
+
+// The cursor and the selection may take the cell's own colours: no colour
+// of the theme.
+bool IsCellColor(std::string_view text) { return text == "CellForeground" || text == "CellBackground"; }
+
+// Where a value goes: a colour of the sixteen or a special.
+struct Target {
+  std::string key;  // "colors.normal.black", for messages
+  std::optional<color::Rgb>* slot;
+  bool special;
+};
+
+std::vector<Target> Targets(color::Theme& theme) {
+  std::vector<Target> targets;
+  for (int g = 0; g < 2; ++g)
+    for (int k = 0; k < 8; ++k)
+      targets.push_back({std::string("colors.") + kGroups[g] + "." + kKeys[k],
+                         &theme.colors[static_cast<std::size_t>(g * 8 + k)], false});
+  for (const SpecialKey& s : kSpecialKeys)
+    targets.push_back({std::string("colors.") + s.group + "." + s.key, &theme[s.special], true});
+  return targets;
+}
+
+// Sets the target from the value's text; false (with the error) for text
+// that is no colour.
+bool Take(const Target& target, const std::optional<std::string>& text, int line, const char* spelling,
+          ReadError& error) {
+  if (target.special && text && IsCellColor(*text)) return true;
+  const auto rgb = text ? ParseValue(*text) : std::nullopt;
+  if (!rgb) return Fail(error, line, target.key + " is not a colour " + spelling);
+  *target.slot = rgb;
+  return true;
 }
 
 // TOML has sections and "key = value"; the older YAML has neither.
@@ -40,61 +90,54 @@ int Recognise(std::string_view content) {
   return 0;
 }
 
-bool ReadToml(std::string_view content, ThemePalette& palette, ReadError& error) {
+bool ReadToml(std::string_view content, color::Theme& theme, ReadError& error) {
   const auto table = ParseToml(content, error);
   if (!table) return false;
-  ColorsSeen seen;
-  for (int g = 0; g < 2; ++g) {
-    for (int k = 0; k < 8; ++k) {
-      const toml::node_view value = (*table)["colors"][kGroups[g]][kKeys[k]];
-      if (!value) continue;
-      const int line = value.node() ? static_cast<int>(value.node()->source().begin.line) : 0;
-      const auto text = value.value<std::string>();
-      const auto rgb = text ? ParseValue(*text) : std::nullopt;
-      if (!rgb)
-        return Fail(error, line, std::string("colors.") + kGroups[g] + "." + kKeys[k] + " is not a colour \"#rrggbb\"");
-      seen.Set(palette, g * 8 + k, *rgb);
-    }
+  for (const Target& target : Targets(theme)) {
+    const std::string_view path = std::string_view(target.key).substr(7);  // after "colors."
+    const std::size_t dot = path.find('.');
+    const toml::node_view value = (*table)["colors"][path.substr(0, dot)][path.substr(dot + 1)];
+    if (!value) continue;
+    const int line = value.node() ? static_cast<int>(value.node()->source().begin.line) : 0;
+    if (!Take(target, value.value<std::string>(), line, "\"#rrggbb\"", error)) return false;
   }
-  return seen.CheckAll(error);
+  return true;
 }
 
-bool ReadYaml(std::string_view content, ThemePalette& palette, ReadError& error) {
+bool ReadYaml(std::string_view content, color::Theme& theme, ReadError& error) {
   YamlDocument document;
   if (!document.Load(content, error)) return false;
   const yaml_node_t* colors = document.Find(document.Root(), "colors");
-  ColorsSeen seen;
-  for (int g = 0; g < 2; ++g) {
-    const yaml_node_t* group = document.Find(colors, kGroups[g]);
-    for (int k = 0; k < 8; ++k) {
-      const yaml_node_t* value = document.Find(group, kKeys[k]);
-      if (!value) continue;
-      const auto text = YamlDocument::Scalar(value);
-      const auto rgb = text ? ParseValue(*text) : std::nullopt;
-      if (!rgb)
-        return Fail(error, YamlDocument::Line(value),
-                    std::string("colors.") + kGroups[g] + "." + kKeys[k] + " is not a colour \"0xrrggbb\"");
-      seen.Set(palette, g * 8 + k, *rgb);
-    }
+  for (const Target& target : Targets(theme)) {
+    const std::string_view path = std::string_view(target.key).substr(7);
+    const std::size_t dot = path.find('.');
+    const yaml_node_t* value = document.Find(document.Find(colors, path.substr(0, dot)), path.substr(dot + 1));
+    if (!value) continue;
+    if (!Take(target, YamlDocument::Scalar(value), YamlDocument::Line(value), "\"0xrrggbb\"", error)) return false;
   }
-  return seen.CheckAll(error);
+  return true;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
-  return LooksLikeToml(content) ? ReadToml(content, palette, error) : ReadYaml(content, palette, error);
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
+  return LooksLikeToml(content) ? ReadToml(content, theme, error) : ReadYaml(content, theme, error);
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   auto line = [](const char* key, const color::Rgb& rgb) { return std::string(key) + " = \"" + HashHex(rgb) + "\"\n"; };
-  std::string out = "# Kelvaro palette\n\n[colors.primary]\n";
-  out += line("foreground", palette[kForegroundIndex]);
-  out += line("background", palette[kBackgroundIndex]);
-  out += "\n[colors.cursor]\n";
-  out += line("text", palette[kBackgroundIndex]);
-  out += line("cursor", palette[kCursorIndex]);
+  std::string out = "# Kelvaro palette\n";
+  const char* group = nullptr;
+  for (const SpecialKey& s : kSpecialKeys) {
+    const auto& rgb = theme[s.special];
+    if (!rgb) continue;
+    if (!group || std::string_view(group) != s.group) out += std::string("\n[colors.") + s.group + "]\n";
+    group = s.group;
+    out += line(s.key, *rgb);
+  }
   for (int g = 0; g < 2; ++g) {
-    out += std::string("\n[colors.") + kGroups[g] + "]\n";
-    for (int k = 0; k < 8; ++k) out += line(kKeys[k], palette[static_cast<std::size_t>(g * 8 + k)]);
+    std::string lines;
+    for (int k = 0; k < 8; ++k)
+      if (const auto& rgb = theme.colors[static_cast<std::size_t>(g * 8 + k)]) lines += line(kKeys[k], *rgb);
+    if (!lines.empty()) out += std::string("\n[colors.") + kGroups[g] + "]\n" + lines;
   }
   return out;
 }
@@ -102,6 +145,13 @@ std::string Write(const ThemePalette& palette) {
 }  // namespace
 
 const Format kAlacrittyFormat = {
-    "alacritty", "Alacritty colours (TOML; the older YAML on reading)", ".toml .yml .yaml", Recognise, Read, Write};
+    .name = "alacritty",
+    .summary = "Alacritty colours (TOML; also the older YAML)",
+    .fileNameHints = ".toml .yml .yaml",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .holds = {.specials = kAllSpecials, .someColors = true},
+};
 
 }  // namespace formats

@@ -22,10 +22,4 @@ extern const Format kBase16Format;
 extern const Format kBase24Format;
 extern const Format kShFormat;
 
-// Where the formats with foreground, background and cursor take them from:
-// VGA colour 7 (light gray) and 0 (black), which are ANSI 7 and 0 too.
-constexpr int kForegroundIndex = 7;
-constexpr int kBackgroundIndex = 0;
-constexpr int kCursorIndex = 7;
-
 }  // namespace formats

@@ -11,12 +11,19 @@ constexpr BaseMapping kMapping = {0x00, 0x08, 0x0B, 0x0A, 0x0D, 0x0E, 0x0C, 0x05
 
 int Recognise(std::string_view content) { return RecogniseBaseScheme(content, 0x17); }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
-  return ReadBaseScheme(content, kMapping, palette, error);
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
+  return ReadBaseScheme(content, kMapping, theme, error);
 }
 
 }  // namespace
 
-const Format kBase24Format = {"base24", "a base24 scheme (YAML; read only)", ".yaml .yml", Recognise, Read, nullptr};
+const Format kBase24Format = {
+    .name = "base24",
+    .summary = "a base24 scheme (YAML; read only)",
+    .fileNameHints = ".yaml .yml",
+    .recognise = Recognise,
+    .read = Read,
+    .holds = {.specials = kBaseSchemeSpecials, .name = NamePlace::Optional},
+};
 
 }  // namespace formats

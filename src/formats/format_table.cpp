@@ -4,6 +4,7 @@
 
 #include "formats/all_formats.h"
 #include "formats/text_lines.h"
+#include "formats/theme_completion.h"
 
 namespace formats {
 
@@ -60,17 +61,32 @@ std::vector<const Format*> DetectFormats(std::string_view content, std::string_v
   return best;
 }
 
-bool ReadPalette(const Format& format, std::string_view content, const ReadOptions& options, ThemePalette& palette,
-                 ReadError& error) {
+bool ReadTheme(const Format& format, std::string_view content, const ReadOptions& options, color::Theme& theme,
+               ReadError& error) {
   if (!format.read) return Fail(error, 0, "the format " + std::string(format.name) + " cannot be read");
-  if (!format.binary) {
+  const bool binaryPlist = format.readsBinaryPlist && StartsWith(content, "bplist");
+  if (!format.binary && !binaryPlist) {
     std::size_t bad = 0;
     if (!IsUtf8(content, &bad)) return Fail(error, LineAt(content, bad), "not UTF-8 text");
   }
-  ThemePalette read{};
+  color::Theme read;
   if (!format.read(content, options, read, error)) return false;
-  palette = read;
+  if (!format.holds.someColors && !CheckAllColors(read, error)) return false;
+  if (read.colors == color::Theme().colors && read.specials == color::Theme().specials)
+    return Fail(error, 0, "no colour is set in it");
+  theme = std::move(read);
   return true;
+}
+
+WriteResult WriteTheme(const Format& format, const color::Theme& theme) {
+  WriteResult result;
+  if (!format.write) {
+    result.missing = "a format that can be written";
+    return result;
+  }
+  color::Theme complete = theme;
+  if (CompleteTheme(format.holds, complete, result)) result.bytes = format.write(complete);
+  return result;
 }
 
 }  // namespace formats

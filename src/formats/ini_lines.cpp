@@ -6,11 +6,12 @@
 
 namespace formats {
 
-bool ReadIni(std::string_view content, std::vector<IniEntry>& entries, ReadError& error) {
+bool ReadIni(std::string_view content, InlineComments comments, std::vector<IniEntry>& entries, ReadError& error) {
   std::string_view section;
   for (const TextLine& line : SplitLines(content)) {
-    const std::string_view text = WithoutComment(line.text, '#');
-    if (text.empty() || text[0] == ';') continue;
+    const std::string_view text =
+        comments == InlineComments::Allowed ? WithoutComment(line.text, '#') : Trim(line.text);
+    if (text.empty() || text[0] == ';' || text[0] == '#') continue;
     if (text[0] == '[') {
       if (text.back() != ']') return Fail(error, line.number, "a section needs a closing \"]\"");
       section = Trim(text.substr(1, text.size() - 2));

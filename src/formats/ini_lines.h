@@ -12,9 +12,12 @@ struct IniEntry {
   std::string_view section, key, value;
 };
 
-// Comments start with '#' or ';' at the beginning of a line, and with '#'
-// after a blank. False, with the line, for a line that is none of a
-// section, a key=value, a comment or a blank.
-[[nodiscard]] bool ReadIni(std::string_view content, std::vector<IniEntry>& entries, ReadError& error);
+enum class InlineComments { Allowed, None };
+
+// Comments start with '#' or ';' at the beginning of a line, and where the
+// format allows it with '#' after a blank. False, with the line, for a
+// line that is none of a section, a key=value, a comment or a blank.
+[[nodiscard]] bool ReadIni(std::string_view content, InlineComments comments, std::vector<IniEntry>& entries,
+                           ReadError& error);
 
 }  // namespace formats

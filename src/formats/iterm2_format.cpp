@@ -1,59 +1,64 @@
-// iTerm2's .itermcolors: an XML property list whose "Ansi N Color" entries
-// hold Red/Green/Blue Component reals 0..1 and a Color Space. Read in any
-// of its colour spaces and converted to sRGB; written as sRGB.
+// iTerm2's .itermcolors: a property list, XML or binary, whose "Ansi N
+// Color" entries and the default colours' entries hold Red/Green/Blue
+// Component reals 0..1 and a Color Space. Read in any of its colour spaces
+// and converted to sRGB; written as XML in sRGB.
 #include <charconv>
 #include <string>
 
 #include <pugixml.hpp>
 
 #include "formats/all_formats.h"
+#include "formats/binary_plist.h"
 #include "formats/color_spaces.h"
+#include "formats/property_list.h"
 #include "formats/text_lines.h"
 
 namespace formats {
 
 namespace {
 
+using color::Special;
+
+struct SpecialKey {
+  Special special;
+  const char* key;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {Special::Background, "Background Color"},
+    {Special::Cursor, "Cursor Color"},
+    {Special::CursorText, "Cursor Text Color"},
+    {Special::Foreground, "Foreground Color"},
+    {Special::SelectionForeground, "Selected Text Color"},
+    {Special::SelectionBackground, "Selection Color"},
+};
+
 std::string EntryName(int n) { return "Ansi " + std::to_string(n) + " Color"; }
 
 int Recognise(std::string_view content) {
-  return content.find("<plist") != std::string_view::npos && content.find("Ansi 0 Color") != std::string_view::npos ? 2
-                                                                                                                    : 0;
+  const bool list = content.find("<plist") != std::string_view::npos || StartsWith(content, "bplist00");
+  return list && content.find("Ansi 0 Color") != std::string_view::npos ? 2 : 0;
 }
 
-// The value element after each <key> of a dict, by the key's text.
-pugi::xml_node ValueOf(pugi::xml_node dict, std::string_view key) {
-  for (pugi::xml_node k = dict.child("key"); k; k = k.next_sibling("key"))
-    if (key == k.text().get()) return k.next_sibling();
-  return {};
-}
-
-bool ParseReal(pugi::xml_node value, double& out) {
-  const std::string_view name = value.name();
-  if (name != "real" && name != "integer") return false;
-  const std::string text(Trim(value.text().get()));
-  if (text.empty()) return false;
-  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return fault == std::errc() && end == text.data() + text.size() && out >= 0 && out <= 1;
-}
-
-bool ReadColor(pugi::xml_node dict, const std::string& entry, color::Rgb& rgb, ReadError& error) {
-  if (std::string_view(dict.name()) != "dict") return Fail(error, 0, Quote(entry) + " is not a colour dictionary");
+bool ReadColor(const PlistValue& dict, const std::string& entry, color::Rgb& rgb, ReadError& error) {
+  if (dict.kind != PlistValue::Kind::Dict) return Fail(error, 0, Quote(entry) + " is not a colour dictionary");
   const char* const kComponents[3] = {"Red Component", "Green Component", "Blue Component"};
   double channel[3];
   for (int c = 0; c < 3; ++c) {
-    const pugi::xml_node value = ValueOf(dict, kComponents[c]);
+    const PlistValue* value = dict.Find(kComponents[c]);
     if (!value) return Fail(error, 0, entry + ": " + kComponents[c] + " is missing");
-    if (!ParseReal(value, channel[c])) return Fail(error, 0, entry + ": " + kComponents[c] + " is not a number 0-1");
+    const bool number = value->kind == PlistValue::Kind::Real || value->kind == PlistValue::Kind::Integer;
+    if (!number || !(value->number >= 0 && value->number <= 1))
+      return Fail(error, 0, entry + ": " + kComponents[c] + " is not a number 0-1");
+    channel[c] = value->number;
   }
   ColorSpace space = ColorSpace::Calibrated;  // what iTerm2 assumes without the key
-  if (const pugi::xml_node named = ValueOf(dict, "Color Space")) {
-    const std::string_view text = named.text().get();
-    if (text == "sRGB")
+  if (const PlistValue* named = dict.Find("Color Space")) {
+    const std::string_view text = named->text;
+    if (named->kind == PlistValue::Kind::String && text == "sRGB")
       space = ColorSpace::Srgb;
-    else if (text == "Calibrated")
+    else if (named->kind == PlistValue::Kind::String && text == "Calibrated")
       space = ColorSpace::Calibrated;
-    else if (text == "P3")
+    else if (named->kind == PlistValue::Kind::String && text == "P3")
       space = ColorSpace::DisplayP3;
     else
       return Fail(error, 0, entry + ": the colour space " + Quote(text) + " is not sRGB, Calibrated or P3");
@@ -62,20 +67,25 @@ bool ReadColor(pugi::xml_node dict, const std::string& entry, color::Rgb& rgb, R
   return true;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
-  pugi::xml_document document;
-  // No DTD is read and no entity but XML's own is expanded.
-  const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size(), pugi::parse_default);
-  if (!parsed)
-    return Fail(error, LineAt(content, static_cast<std::size_t>(parsed.offset)),
-                std::string("XML syntax error: ") + parsed.description());
-  const pugi::xml_node top = document.child("plist").child("dict");
-  if (!top) return Fail(error, 0, "a property list <plist><dict> wanted");
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
+  PlistValue top;
+  if (!(StartsWith(content, "bplist") ? ReadBinaryPlist(content, top, error) : ReadXmlPlist(content, top, error)))
+    return false;
+  if (top.kind != PlistValue::Kind::Dict) return Fail(error, 0, "a property list <plist><dict> wanted");
   for (int n = 0; n < 16; ++n) {
     const std::string entry = EntryName(n);
-    const pugi::xml_node dict = ValueOf(top, entry);
+    const PlistValue* dict = top.Find(entry);
     if (!dict) return Fail(error, 0, Quote(entry) + " is missing");
-    if (!ReadColor(dict, entry, palette[static_cast<std::size_t>(n)], error)) return false;
+    color::Rgb rgb;
+    if (!ReadColor(*dict, entry, rgb, error)) return false;
+    theme.colors[static_cast<std::size_t>(n)] = rgb;
+  }
+  for (const SpecialKey& k : kSpecialKeys) {
+    const PlistValue* dict = top.Find(k.key);
+    if (!dict) continue;
+    color::Rgb rgb;
+    if (!ReadColor(*dict, k.key, rgb, error)) return false;
+    theme[k.special] = rgb;
   }
   return true;
 }
@@ -105,7 +115,7 @@ void AddColor(pugi::xml_node top, const std::string& name, const color::Rgb& rgb
   add("Red Component", "real", Real(rgb.red));
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -116,10 +126,10 @@ std::string Write(const ThemePalette& palette) {
   pugi::xml_node plist = document.append_child("plist");
   plist.append_attribute("version") = "1.0";
   pugi::xml_node top = plist.append_child("dict");
-  for (int n = 0; n < 16; ++n) AddColor(top, EntryName(n), palette[static_cast<std::size_t>(n)]);
-  AddColor(top, "Background Color", palette[kBackgroundIndex]);
-  AddColor(top, "Cursor Color", palette[kCursorIndex]);
-  AddColor(top, "Foreground Color", palette[kForegroundIndex]);
+  for (int n = 0; n < 16; ++n) AddColor(top, EntryName(n), *theme.colors[static_cast<std::size_t>(n)]);
+  // The keys in the order iTerm2 writes them, sorted.
+  for (const SpecialKey& k : kSpecialKeys)
+    if (const auto& rgb = theme[k.special]) AddColor(top, k.key, *rgb);
   StringWriter out;
   document.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
   return out.text;
@@ -127,8 +137,15 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kIterm2Format = {"iterm2",       "iTerm2 .itermcolors (sRGB, Calibrated and P3 read; sRGB written)",
-                              ".itermcolors", Recognise,
-                              Read,           Write};
+const Format kIterm2Format = {
+    .name = "iterm2",
+    .summary = "iTerm2 .itermcolors (XML or binary plist)",
+    .fileNameHints = ".itermcolors",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .holds = {.specials = kAllSpecials},
+    .readsBinaryPlist = true,
+};
 
 }  // namespace formats

@@ -1,4 +1,5 @@
-// kitty.conf and kitty theme files: "color0 #000000" ... "color15".
+// kitty.conf and kitty theme files: "color0 #000000" ... "color15", the
+// default colours under their own keys, and a "## name:" line.
 #include <string>
 
 #include "formats/all_formats.h"
@@ -12,6 +13,21 @@ namespace {
 
 struct Setting {
   std::string_view key, value;
+};
+
+using color::Special;
+
+struct SpecialKey {
+  Special special;
+  const char* key;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {Special::Foreground, "foreground"},
+    {Special::Background, "background"},
+    {Special::Cursor, "cursor"},
+    {Special::CursorText, "cursor_text_color"},
+    {Special::SelectionForeground, "selection_foreground"},
+    {Special::SelectionBackground, "selection_background"},
 };
 
 Setting SplitSetting(std::string_view text) {
@@ -28,6 +44,19 @@ int ColorNumber(std::string_view key) {
   return v && *v < 16 ? static_cast<int>(*v) : -1;
 }
 
+const SpecialKey* SpecialOf(std::string_view key) {
+  for (const SpecialKey& k : kSpecialKeys)
+    if (key == k.key) return &k;
+  return nullptr;
+}
+
+// "## name: Dracula" in kitty's theme files; empty for any other line.
+std::string_view NameLine(std::string_view text) {
+  if (!StartsWith(text, "##")) return {};
+  text = Trim(text.substr(2));
+  return StartsWith(text, "name:") ? Trim(text.substr(5)) : std::string_view();
+}
+
 int Recognise(std::string_view content) {
   if (content.find("color") == std::string_view::npos) return 0;
   int colours = 0;
@@ -39,14 +68,20 @@ int Recognise(std::string_view content) {
   return colours >= 8 ? 2 : colours > 0 ? 1 : 0;
 }
 
-bool Read(std::string_view content, const ReadOptions& options, ThemePalette& palette, ReadError& error) {
-  ColorsSeen seen;
+bool Read(std::string_view content, const ReadOptions& options, color::Theme& theme, ReadError& error) {
   for (const TextLine& line : SplitLines(content)) {
     const std::string_view text = Trim(line.text);
+    if (const std::string_view name = NameLine(text); !name.empty() && theme.name.empty()) theme.name = name;
     if (text.empty() || text[0] == '#') continue;
     const Setting s = SplitSetting(text);
     const int n = ColorNumber(s.key);
-    if (n < 0) continue;  // every other setting is kitty's own
+    const SpecialKey* special = n < 0 ? SpecialOf(s.key) : nullptr;
+    if (n < 0 && !special) continue;  // every other setting is kitty's own
+    // "none": the cell's own colours, reversed; no colour of the theme.
+    if (special && s.value == "none") {
+      theme[special->special].reset();
+      continue;
+    }
     std::optional<color::Rgb> rgb;
     std::string why;
     if (StartsWith(s.value, "#")) {
@@ -56,23 +91,35 @@ bool Read(std::string_view content, const ReadOptions& options, ThemePalette& pa
       rgb = ParseXColor(s.value, options, &why);
     }
     if (!rgb) return Fail(error, line.number, std::string(s.key) + ": " + why);
-    seen.Set(palette, n, *rgb);
+    if (special)
+      theme[special->special] = rgb;
+    else
+      theme.colors[static_cast<std::size_t>(n)] = rgb;
   }
-  return seen.CheckAll(error);
+  return true;
 }
 
-std::string Write(const ThemePalette& palette) {
-  std::string out = "## name: Kelvaro palette\n";
-  out += "foreground " + HashHex(palette[kForegroundIndex]) + "\n";
-  out += "background " + HashHex(palette[kBackgroundIndex]) + "\n";
-  out += "cursor " + HashHex(palette[kCursorIndex]) + "\n";
+std::string Write(const color::Theme& theme) {
+  std::string out;
+  if (!theme.name.empty()) out += "## name: " + OneLine(theme.name) + "\n";
+  for (const SpecialKey& k : kSpecialKeys)
+    if (const auto& rgb = theme[k.special]) out += std::string(k.key) + " " + HashHex(*rgb) + "\n";
   for (int n = 0; n < 16; ++n)
-    out += "color" + std::to_string(n) + " " + HashHex(palette[static_cast<std::size_t>(n)]) + "\n";
+    if (const auto& rgb = theme.colors[static_cast<std::size_t>(n)])
+      out += "color" + std::to_string(n) + " " + HashHex(*rgb) + "\n";
   return out;
 }
 
 }  // namespace
 
-const Format kKittyFormat = {"kitty", "kitty.conf colours and kitty theme files", ".conf", Recognise, Read, Write};
+const Format kKittyFormat = {
+    .name = "kitty",
+    .summary = "kitty.conf colours and kitty theme files",
+    .fileNameHints = ".conf",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .holds = {.specials = kAllSpecials, .name = NamePlace::Optional, .someColors = true},
+};
 
 }  // namespace formats

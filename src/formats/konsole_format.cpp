@@ -1,5 +1,6 @@
-// Konsole's .colorscheme: [Color0] ... [Color7] and [Color0Intense] ...
-// with Color=r,g,b.
+// Konsole's .colorscheme: [Color0] ... [Color7] and [Color0Intense] ...,
+// [Foreground] and [Background], each with Color=r,g,b, and the scheme's
+// name in [General] Description=.
 #include <string>
 #include <vector>
 
@@ -12,6 +13,8 @@ namespace formats {
 
 namespace {
 
+using color::Special;
+
 // [ColorN] is ANSI N, [ColorNIntense] 8 + N; -1 for other sections.
 int ColorNumber(std::string_view section) {
   if (!StartsWith(section, "Color") || section.size() < 6) return -1;
@@ -21,6 +24,12 @@ int ColorNumber(std::string_view section) {
   if (rest.empty()) return digit - '0';
   if (rest == "Intense") return 8 + (digit - '0');
   return -1;
+}
+
+std::optional<Special> SpecialOf(std::string_view section) {
+  if (section == "Foreground") return Special::Foreground;
+  if (section == "Background") return Special::Background;
+  return std::nullopt;
 }
 
 std::optional<color::Rgb> ParseComponents(std::string_view text) {
@@ -36,27 +45,66 @@ std::optional<color::Rgb> ParseComponents(std::string_view text) {
   return color::FromChannels(channel[0], channel[1], channel[2], 8);
 }
 
-int Recognise(std::string_view content) {
-  return content.find("[Color0]") != std::string_view::npos || content.find("[Color0Intense]") != std::string_view::npos
-             ? 2
-             : 0;
+// KDE's configuration files escape a backslash, and a blank at either end
+// of a value, with a backslash.
+std::string Unescaped(std::string_view value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] != '\\' || i + 1 == value.size()) {
+      out += value[i];
+      continue;
+    }
+    const char next = value[++i];
+    out += next == 's' ? ' ' : next == 't' ? '\t' : next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+  }
+  return out;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
+std::string Escaped(const std::string& value) {
+  std::string out;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    if (value[i] == '\\')
+      out += "\\\\";
+    else if (value[i] == ' ' && (i == 0 || i + 1 == value.size()))
+      out += "\\s";
+    else
+      out += value[i];
+  }
+  return out;
+}
+
+int Recognise(std::string_view content) {
+  for (char digit = '0'; digit <= '7'; ++digit) {
+    const std::string section = std::string("[Color") + digit;
+    if (content.find(section + "]") != std::string_view::npos ||
+        content.find(section + "Intense]") != std::string_view::npos)
+      return 2;
+  }
+  return 0;
+}
+
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
   std::vector<IniEntry> entries;
-  if (!ReadIni(content, entries, error)) return false;
-  ColorsSeen seen;
+  if (!ReadIni(content, InlineComments::None, entries, error)) return false;
   for (const IniEntry& e : entries) {
+    if (e.section == "General" && e.key == "Description") {
+      theme.name = Unescaped(e.value);
+      continue;
+    }
     const int n = ColorNumber(e.section);
-    if (n < 0 || e.key != "Color") continue;
+    const auto special = n < 0 ? SpecialOf(e.section) : std::nullopt;
+    if ((n < 0 && !special) || e.key != "Color") continue;
     const auto rgb = ParseComponents(e.value);
     if (!rgb)
       return Fail(
           error, e.line,
           std::string("[").append(e.section).append("] ").append(Quote(e.value)).append(" is not a colour r,g,b"));
-    seen.Set(palette, n, *rgb);
+    if (special)
+      theme[*special] = rgb;
+    else
+      theme.colors[static_cast<std::size_t>(n)] = rgb;
   }
-  return seen.CheckAll(error);
+  return true;
 }
 
 std::string Components(const color::Rgb& rgb) {
@@ -67,26 +115,39 @@ std::string Components(const color::Rgb& rgb) {
       .append(std::to_string(color::ToEight(rgb.blue)));
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   std::string out;
-  auto section = [&](const std::string& name, const color::Rgb& rgb) {
-    out.append("[").append(name).append("]\nColor=").append(Components(rgb)).append("\n\n");
+  auto section = [&](const std::string& name, const std::optional<color::Rgb>& rgb) {
+    if (rgb) out.append("[").append(name).append("]\nColor=").append(Components(*rgb)).append("\n\n");
   };
-  section("Background", palette[kBackgroundIndex]);
-  section("BackgroundIntense", palette[kBackgroundIndex]);
+  // Konsole's own order: alphabetical, the intense form beside each.
+  section("Background", theme[Special::Background]);
+  section("BackgroundIntense", theme[Special::Background]);
   for (int n = 0; n < 8; ++n) {
     const std::string name = std::string("Color").append(std::to_string(n));
-    section(name, palette[static_cast<std::size_t>(n)]);
-    section(name + "Intense", palette[static_cast<std::size_t>(8 + n)]);
+    section(name, theme.colors[static_cast<std::size_t>(n)]);
+    section(name + "Intense", theme.colors[static_cast<std::size_t>(8 + n)]);
   }
-  section("Foreground", palette[kForegroundIndex]);
-  section("ForegroundIntense", palette[kForegroundIndex]);
-  out += "[General]\nDescription=Kelvaro palette\nOpacity=1\n";
+  section("Foreground", theme[Special::Foreground]);
+  section("ForegroundIntense", theme[Special::Foreground]);
+  out += "[General]\n";
+  if (!theme.name.empty()) out += "Description=" + Escaped(OneLine(theme.name)) + "\n";
+  out += "Opacity=1\n";
   return out;
 }
 
 }  // namespace
 
-const Format kKonsoleFormat = {"konsole", "Konsole .colorscheme", ".colorscheme", Recognise, Read, Write};
+const Format kKonsoleFormat = {
+    .name = "konsole",
+    .summary = "Konsole .colorscheme",
+    .fileNameHints = ".colorscheme",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .holds = {.specials = Bit(Special::Foreground) | Bit(Special::Background),
+              .name = NamePlace::Optional,
+              .someColors = true},
+};
 
 }  // namespace formats

@@ -27,7 +27,7 @@ int Recognise(std::string_view content) {
   return found == 3 ? 2 : found > 0 ? 1 : 0;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
   std::vector<unsigned> channel[3];
   for (int c = 0; c < 3; ++c) {
     const std::size_t at = FindParameter(content, kKeys[c]);
@@ -48,17 +48,18 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
     if (channel[c].size() != 16)
       return Fail(error, line, key + ": 16 values wanted, " + std::to_string(channel[c].size()) + " found");
   }
-  for (std::size_t n = 0; n < 16; ++n) palette[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
+  for (std::size_t n = 0; n < 16; ++n)
+    theme.colors[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
   return true;
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   std::string out;
   for (int c = 0; c < 3; ++c) {
     if (c > 0) out += ' ';
     out += kKeys[c];
     for (std::size_t n = 0; n < 16; ++n) {
-      const color::Rgb& rgb = palette[n];
+      const color::Rgb& rgb = *theme.colors[n];
       if (n > 0) out += ',';
       out += std::to_string(color::ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
     }
@@ -69,6 +70,11 @@ std::string Write(const ThemePalette& palette) {
 }  // namespace
 
 const Format kLinuxBootFormat = {
-    "linux-boot", "the kernel's vt.default_red/grn/blu boot parameters", "", Recognise, Read, Write};
+    .name = "linux-boot",
+    .summary = "the kernel's vt.default_red/grn/blu parameters",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+};
 
 }  // namespace formats

@@ -20,7 +20,7 @@ int Recognise(std::string_view content) {
   return 2;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
   if (content.size() != kSize)
     return Fail(error, 0, "a palette file is 48 bytes, this one is " + std::to_string(content.size()));
   for (std::size_t i = 0; i < kSize; ++i) {
@@ -29,15 +29,15 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   }
   for (int k = 0; k < 16; ++k) {
     const auto* c = reinterpret_cast<const uint8_t*>(content.data()) + 3 * k;
-    palette[static_cast<std::size_t>(color::VgaToAnsi(k))] = color::FromSix({c[0], c[1], c[2]});
+    theme.colors[static_cast<std::size_t>(color::VgaToAnsi(k))] = color::FromSix({c[0], c[1], c[2]});
   }
   return true;
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   std::string out;
   for (int k = 0; k < 16; ++k) {
-    const color::Rgb& c = palette[static_cast<std::size_t>(color::VgaToAnsi(k))];
+    const color::Rgb& c = *theme.colors[static_cast<std::size_t>(color::VgaToAnsi(k))];
     out += static_cast<char>(color::ToBits(c.red, 6));
     out += static_cast<char>(color::ToBits(c.green, 6));
     out += static_cast<char>(color::ToBits(c.blue, 6));
@@ -48,6 +48,13 @@ std::string Write(const ThemePalette& palette) {
 }  // namespace
 
 const Format kPalFormat = {
-    "pal", "Kelvaro's 48-byte palette file (6 bits a channel, VGA order)", ".pal", Recognise, Read, Write, true};
+    .name = "pal",
+    .summary = "Kelvaro's 48-byte file (6 bits, VGA order)",
+    .fileNameHints = ".pal",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .binary = true,
+};
 
 }  // namespace formats

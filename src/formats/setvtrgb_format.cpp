@@ -60,14 +60,14 @@ int Recognise(std::string_view content) {
   return 0;
 }
 
-bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, ReadError& error) {
+bool Read(std::string_view content, const ReadOptions&, color::Theme& theme, ReadError& error) {
   const std::vector<TextLine> lines = ContentLines(content);
   if (lines.size() == 16 && StartsWith(lines[0].text, "#")) {
     for (int n = 0; n < 16; ++n) {
       const TextLine& line = lines[static_cast<std::size_t>(n)];
       const auto rgb = line.text.size() == 7 ? ParseHashColor(line.text, ShortHex::Css) : std::nullopt;
       if (!rgb) return Fail(error, line.number, Quote(line.text) + " is not a colour #rrggbb");
-      palette[static_cast<std::size_t>(n)] = *rgb;
+      theme.colors[static_cast<std::size_t>(n)] = *rgb;
     }
     return true;
   }
@@ -77,15 +77,16 @@ bool Read(std::string_view content, const ReadOptions&, ThemePalette& palette, R
   std::vector<unsigned> channel[3];
   for (int c = 0; c < 3; ++c)
     if (!ParseDecimals(lines[static_cast<std::size_t>(c)], channel[c], error)) return false;
-  for (std::size_t n = 0; n < 16; ++n) palette[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
+  for (std::size_t n = 0; n < 16; ++n)
+    theme.colors[n] = color::FromChannels(channel[0][n], channel[1][n], channel[2][n], 8);
   return true;
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   std::string out;
   for (int c = 0; c < 3; ++c) {
     for (std::size_t n = 0; n < 16; ++n) {
-      const color::Rgb& rgb = palette[n];
+      const color::Rgb& rgb = *theme.colors[n];
       if (n > 0) out += ',';
       out += std::to_string(color::ToEight(c == 0 ? rgb.red : c == 1 ? rgb.green : rgb.blue));
     }
@@ -96,6 +97,12 @@ std::string Write(const ThemePalette& palette) {
 
 }  // namespace
 
-const Format kSetvtrgbFormat = {"setvtrgb", "the Linux console's setvtrgb file", "", Recognise, Read, Write};
+const Format kSetvtrgbFormat = {
+    .name = "setvtrgb",
+    .summary = "the Linux console's setvtrgb file",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+};
 
 }  // namespace formats

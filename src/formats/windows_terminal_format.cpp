@@ -1,5 +1,7 @@
 // Windows Terminal colour schemes: a scheme object, or a settings file's
-// "schemes" list. Its "purple" is ANSI 5.
+// "schemes" list. Its "purple" is ANSI 5; a scheme has a name, a
+// foreground and a background, and may have a cursor and a selection
+// background colour.
 #include <string>
 #include <vector>
 
@@ -17,6 +19,29 @@ constexpr const char* kKeys[16] = {"black",       "red",          "green",      
                                    "brightBlack", "brightRed",    "brightGreen", "brightYellow",
                                    "brightBlue",  "brightPurple", "brightCyan",  "brightWhite"};
 
+using color::Special;
+
+struct SpecialKey {
+  Special special;
+  const char* key;
+};
+constexpr SpecialKey kSpecialKeys[] = {
+    {Special::Foreground, "foreground"},
+    {Special::Background, "background"},
+    {Special::Cursor, "cursorColor"},
+    {Special::SelectionBackground, "selectionBackground"},
+};
+
+std::optional<color::Rgb> ParseValue(const nlohmann::json& scheme, const char* key, ReadError& error) {
+  const auto text = StringAt(scheme, key);
+  const auto rgb = text ? ParseHashColor(*text, ShortHex::Css) : std::nullopt;
+  if (!rgb || (text->size() != 4 && text->size() != 7)) {
+    Fail(error, 0, std::string(key) + " is not a colour \"#rrggbb\"");
+    return std::nullopt;
+  }
+  return rgb;
+}
+
 int Recognise(std::string_view content) {
   return content.find("\"brightBlack\"") != std::string_view::npos &&
                  content.find("\"brightPurple\"") != std::string_view::npos
@@ -24,17 +49,19 @@ int Recognise(std::string_view content) {
              : 0;
 }
 
-bool ReadScheme(const nlohmann::json& scheme, ThemePalette& palette, ReadError& error) {
-  ColorsSeen seen;
+bool ReadScheme(const nlohmann::json& scheme, color::Theme& theme, ReadError& error) {
   for (int n = 0; n < 16; ++n) {
     if (!scheme.contains(kKeys[n])) continue;
-    const auto text = StringAt(scheme, kKeys[n]);
-    const auto rgb = text ? ParseHashColor(*text, ShortHex::Css) : std::nullopt;
-    if (!rgb || (text->size() != 4 && text->size() != 7))
-      return Fail(error, 0, std::string(kKeys[n]) + " is not a colour \"#rrggbb\"");
-    seen.Set(palette, n, *rgb);
+    theme.colors[static_cast<std::size_t>(n)] = ParseValue(scheme, kKeys[n], error);
+    if (!theme.colors[static_cast<std::size_t>(n)]) return false;
   }
-  return seen.CheckAll(error);
+  for (const SpecialKey& k : kSpecialKeys) {
+    if (!scheme.contains(k.key)) continue;
+    theme[k.special] = ParseValue(scheme, k.key, error);
+    if (!theme[k.special]) return false;
+  }
+  if (const auto name = StringAt(scheme, "name")) theme.name = *name;
+  return CheckAllColors(theme, error);
 }
 
 bool SameInAnyCase(std::string_view a, std::string_view b) {
@@ -67,7 +94,7 @@ const nlohmann::json* ChosenScheme(const std::vector<const nlohmann::json*>& sch
   return nullptr;
 }
 
-bool Read(std::string_view content, const ReadOptions& options, ThemePalette& palette, ReadError& error) {
+bool Read(std::string_view content, const ReadOptions& options, color::Theme& theme, ReadError& error) {
   // Its settings file allows comments.
   const auto root = ParseJson(content, true, error);
   if (!root) return false;
@@ -82,7 +109,7 @@ bool Read(std::string_view content, const ReadOptions& options, ThemePalette& pa
   }
   const nlohmann::json* scheme = options.scheme.empty() ? schemes[0] : ChosenScheme(schemes, options.scheme, error);
   if (!scheme) return false;
-  if (ReadScheme(*scheme, palette, error)) return true;
+  if (ReadScheme(*scheme, theme, error)) return true;
   if (list != root->end()) {
     const std::string name = StringAt(*scheme, "name").value_or("the first");
     error.what = "scheme " + Quote(name) + ": " + error.what;
@@ -90,26 +117,29 @@ bool Read(std::string_view content, const ReadOptions& options, ThemePalette& pa
   return false;
 }
 
-std::string Write(const ThemePalette& palette) {
+std::string Write(const color::Theme& theme) {
   nlohmann::ordered_json scheme;
-  scheme["name"] = "Kelvaro";
-  scheme["foreground"] = HashHex(palette[kForegroundIndex]);
-  scheme["background"] = HashHex(palette[kBackgroundIndex]);
-  scheme["cursorColor"] = HashHex(palette[kCursorIndex]);
-  scheme["selectionBackground"] = HashHex(palette[kForegroundIndex]);
-  for (int n = 0; n < 16; ++n) scheme[kKeys[n]] = HashHex(palette[static_cast<std::size_t>(n)]);
+  scheme["name"] = theme.name;
+  for (const SpecialKey& k : kSpecialKeys)
+    if (const auto& rgb = theme[k.special]) scheme[k.key] = HashHex(*rgb);
+  for (int n = 0; n < 16; ++n) scheme[kKeys[n]] = HashHex(*theme.colors[static_cast<std::size_t>(n)]);
   return scheme.dump(4) + "\n";
 }
 
 }  // namespace
 
-const Format kWindowsTerminalFormat = {"windows-terminal",
-                                       "a Windows Terminal scheme, or its settings.json (--scheme NAME)",
-                                       ".json",
-                                       Recognise,
-                                       Read,
-                                       Write,
-                                       false,
-                                       true};
+const Format kWindowsTerminalFormat = {
+    .name = "windows-terminal",
+    .summary = "a Windows Terminal scheme or settings.json",
+    .fileNameHints = ".json",
+    .recognise = Recognise,
+    .read = Read,
+    .write = Write,
+    .holds = {.specials = Bit(Special::Foreground) | Bit(Special::Background) | Bit(Special::Cursor) |
+                          Bit(Special::SelectionBackground),
+              .required = Bit(Special::Foreground) | Bit(Special::Background),
+              .name = NamePlace::Required},
+    .schemes = true,
+};
 
 }  // namespace formats

@@ -23,13 +23,6 @@ std::optional<std::string> OutputPath(const OptionArguments& parsed) {
   return parsed.Value("-o");
 }
 
-std::array<term::Rgb8, 16> EightBit(const formats::ThemePalette& palette) {
-  std::array<term::Rgb8, 16> out;
-  for (size_t n = 0; n < 16; ++n)
-    out[n] = {color::ToEight(palette[n].red), color::ToEight(palette[n].green), color::ToEight(palette[n].blue)};
-  return out;
-}
-
 // The colour as the terminal reported it, at the precision of its reply.
 color::Rgb ReportedColor(const protocol::TerminalPaletteAnswer& answer, size_t n) {
   if (const auto rgb = formats::ParseXRgb(answer.reply[n])) return *rgb;
@@ -43,13 +36,13 @@ int RunApplyCommand(const OptionArguments& parsed, ProgramHost& host) {
   int code = kExitOk;
   if (!CheckFrom(command, parsed, &code)) return code;
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
-  formats::ThemePalette palette;
-  if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, palette, &code)) return code;
+  color::Theme theme;
+  if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
 
   const bool all = parsed.Has("--all-terminals");
   int others = 0;
   std::string error;
-  if (!host.SendColorsToTerminal(EightBit(palette), all, &others, &error)) {
+  if (!host.SendColorsToTerminal(theme, all, &others, &error)) {
     std::fprintf(stderr, "kelvaro: cannot change the terminal's colours: %s\n", term::VisibleText(error).c_str());
     return kExitRefused;
   }
@@ -61,11 +54,15 @@ int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {
   const char* command = "--convert";
   int code = kExitOk;
   if (!CheckFrom(command, parsed, &code)) return code;
+  if (parsed.Has("--name") && parsed.Value("--name").empty()) return UsageError("--convert: --name needs a NAME");
   const formats::Format* to = WritableFormat(command, parsed.Value("--to"), &code);
   if (!to) return code;
-  formats::ThemePalette palette;
-  if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, palette, &code)) return code;
-  if (!WriteThemeOutput(to->write(palette), to->binary, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
+  const std::string& operand = parsed.operands[0];
+  color::Theme theme;
+  if (!LoadTheme({operand, parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
+  // The theme's own name, else the one given, else the file's.
+  if (theme.name.empty()) theme.name = parsed.Has("--name") ? parsed.Value("--name") : NameFromOperand(operand);
+  if (!WriteThemeAs(*to, theme, operand, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
   return kExitOk;
 }
 
@@ -83,26 +80,48 @@ int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
     return kExitRefused;
   }
   std::string missing;
-  formats::ThemePalette palette;
+  color::Theme theme;
   for (size_t n = 0; n < 16; ++n) {
     if (!answer.reported[n])
       missing += (missing.empty() ? "" : ", ") + std::to_string(n);
     else
-      palette[n] = ReportedColor(answer, n);
+      theme.colors[n] = ReportedColor(answer, n);
   }
   if (!missing.empty()) {
     std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",
                  missing.find(',') == std::string::npos ? "" : "s", missing.c_str());
     return kExitRefused;
   }
-  if (!WriteThemeOutput(to->write(palette), to->binary, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
+  if (!WriteThemeAs(*to, theme, "(the terminal)", OutputPath(parsed), parsed.Has("--force"), &code)) return code;
   return kExitOk;
 }
 
+// "with fg, bg, cursor, cursor text, selection, name": what a format holds
+// beside the sixteen colours; empty for nothing.
+std::string HeldBeside(const formats::Holds& holds) {
+  using color::Special;
+  const auto has = [&](Special s) { return (holds.specials & formats::Bit(s)) != 0; };
+  std::vector<std::string> parts;
+  if (has(Special::Foreground)) parts.push_back("fg");
+  if (has(Special::Background)) parts.push_back("bg");
+  if (has(Special::Cursor)) parts.push_back("cursor");
+  if (has(Special::CursorText)) parts.push_back("cursor text");
+  const bool selectionBg = has(Special::SelectionBackground), selectionFg = has(Special::SelectionForeground);
+  if (selectionBg || selectionFg)
+    parts.push_back(selectionBg && selectionFg ? "selection" : selectionBg ? "selection bg" : "selection fg");
+  if (holds.name != formats::NamePlace::None) parts.push_back("name");
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "with " : ", ") + part;
+  return out;
+}
+
 int RunFormatsCommand(const OptionArguments&, ProgramHost&) {
-  std::printf("%-18s %-5s %-6s %s\n", "FORMAT", "READ", "WRITE", "WHAT");
-  for (const formats::Format* f : formats::AllFormats())
-    std::printf("%-18.*s %-5s %-6s %.*s\n", static_cast<int>(f->name.size()), f->name.data(), f->read ? "yes" : "-",
+  // 80 columns: 17 + 5 + 6, and at most 52 for what.
+  std::printf("%-17s%-5s%-6s%s\n", "FORMAT", "READ", "WRITE", "WHAT");
+  for (const formats::Format* f : formats::AllFormats()) {
+    std::printf("%-17.*s%-5s%-6s%.*s\n", static_cast<int>(f->name.size()), f->name.data(), f->read ? "yes" : "-",
                 f->write ? "yes" : "-", static_cast<int>(f->summary.size()), f->summary.data());
+    if (const std::string beside = HeldBeside(f->holds); !beside.empty()) std::printf("%28s%s\n", "", beside.c_str());
+  }
   return kExitOk;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "color/theme.h"
 #include "dos/dos.h"
 #include "machine/vga.h"
 #include "protocol/terminal_palette.h"
@@ -36,11 +37,12 @@ class ProgramHost {
   virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
   // The editor, from capturing the palette to giving the screen back.
   virtual int RunInteractive(const ProgramRun& run) = 0;
-  // Sends sixteen colours (ANSI order) to the terminal as they are; with
-  // allTerminals also to the user's other terminals, counting them.
-  virtual bool SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
+  // Sends the theme's colours to the terminal as they are, only those it
+  // has; with allTerminals also to the user's other terminals, counting
+  // them.
+  virtual bool SendColorsToTerminal(const color::Theme& theme, bool allTerminals, int* othersReached,
                                     std::string* error) {
-    (void)byAnsi, (void)allTerminals, (void)othersReached;
+    (void)theme, (void)allTerminals, (void)othersReached;
     if (error) *error = "no terminal to send colours to";
     return false;
   }

@@ -48,24 +48,39 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
   return true;
 }
 
-bool RealMachine::SendColorsToTerminal(const std::array<term::Rgb8, 16>& byAnsi, bool allTerminals, int* othersReached,
+bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTerminals, int* othersReached,
                                        std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
-  // The same way as the one-argument mode: the colour map on the console.
+  std::array<term::Rgb8, 16> byAnsi{};
+  protocol::AnsiMask present = 0;
+  for (size_t n = 0; n < 16; ++n) {
+    if (const auto& rgb = theme.colors[n]) {
+      byAnsi[n] = {color::ToEight(rgb->red), color::ToEight(rgb->green), color::ToEight(rgb->blue)};
+      present = static_cast<protocol::AnsiMask>(present | (1u << n));
+    }
+  }
+  // The same way as the one-argument mode: the colour map on the console,
+  // where the colours the theme lacks stay as the console has them.
   if (protocol::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
+    if (!theme.HasAllColors()) {
+      const protocol::TerminalPaletteAnswer now = protocol::LinuxConsolePalette(*tty);
+      for (size_t n = 0; n < 16; ++n)
+        if (!theme.colors[n]) byAnsi[n] = now.reported[n] ? now.rgb[n] : protocol::StandardColor(static_cast<int>(n));
+    }
     std::string notice;
     if (!protocol::ApplyColorsToConsole(*tty, byAnsi, error, &notice)) return false;
     if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
-  } else if (!protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi)) {
+  } else if (!protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi, present)) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
   if (!allTerminals) return true;
   // The others are pseudo-terminals, never the Linux console.
   std::string sequences;
-  for (int n = 0; n < 16; ++n)
-    sequences += term::EncodePaletteSet(term::PaletteProtocol::Osc4, n, byAnsi[static_cast<size_t>(n)]);
+  for (size_t n = 0; n < 16; ++n)
+    if (theme.colors[n])
+      sequences += term::EncodePaletteSet(term::PaletteProtocol::Osc4, static_cast<int>(n), byAnsi[n]);
   protocol::OtherTerminalsResult result;
   if (!protocol::WriteToOtherTerminals(sequences, tty->Fd(), result, error)) return false;
   if (othersReached) *othersReached = result.reached;

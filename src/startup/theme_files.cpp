@@ -120,7 +120,7 @@ const formats::Format* ReadableFormat(const char* command, const std::string& na
   return format;
 }
 
-bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode) {
+bool LoadTheme(const ThemeRequest& request, color::Theme& theme, int* exitCode) {
   // A format named is checked before the file is read.
   const formats::Format* format = request.from.empty() ? nullptr : formats::FindFormat(request.from);
   if (format && !SchemeFits(*format, request.scheme, exitCode)) return false;
@@ -144,7 +144,7 @@ bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int*
 
   std::optional<formats::XColorNames> names;
   formats::ReadError why;
-  if (!formats::ReadPalette(*format, content, ReadOptionsFor(request.scheme, names), palette, why)) {
+  if (!formats::ReadTheme(*format, content, ReadOptionsFor(request.scheme, names), theme, why)) {
     const std::string where = why.line > 0 ? "line " + std::to_string(why.line) + ": " : "";
     return Refuse(request.operand, std::string(format->name) + ": " + where + why.what, exitCode);
   }
@@ -158,9 +158,9 @@ std::string ThemeFormatOf(const std::string& hostPath) {
   const formats::ReadOptions options = ReadOptionsFor("", names);
   std::vector<const formats::Format*> reading;
   for (const formats::Format* format : formats::DetectFormats(content, hostPath)) {
-    formats::ThemePalette palette;
+    color::Theme theme;
     formats::ReadError ignored;
-    if (formats::ReadPalette(*format, content, options, palette, ignored)) reading.push_back(format);
+    if (formats::ReadTheme(*format, content, options, theme, ignored)) reading.push_back(format);
   }
   return reading.empty() ? "" : Candidates(reading);
 }
@@ -185,5 +185,29 @@ bool WriteThemeOutput(const std::string& bytes, bool binary, const std::optional
   // A failed write is said where every command's standard output is
   // checked, at its end (standard_output.h).
   std::fwrite(bytes.data(), 1, bytes.size(), stdout);
+  return true;
+}
+
+std::string NameFromOperand(const std::string& operand) {
+  if (operand == "-") return {};
+  const size_t slash = operand.rfind('/');
+  std::string name = operand.substr(slash == std::string::npos ? 0 : slash + 1);
+  // ".Xresources" keeps its dot: it is the whole name.
+  if (const size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.resize(dot);
+  return name;
+}
+
+bool WriteThemeAs(const formats::Format& format, const color::Theme& theme, const std::string& source,
+                  const std::optional<std::string>& outPath, bool mayReplace, int* exitCode) {
+  const formats::WriteResult written = formats::WriteTheme(format, theme);
+  if (!written.Written())
+    return Refuse(source, "cannot write " + std::string(format.name) + ": it needs " + written.missing, exitCode);
+  if (!WriteThemeOutput(written.bytes, format.binary, outPath, mayReplace, exitCode)) return false;
+  if (!written.filled.empty()) {
+    std::string filled;
+    for (const std::string& what : written.filled) filled += (filled.empty() ? "" : ", ") + what;
+    std::fprintf(stderr, "kelvaro: %s needs what the theme lacks, filled in: %s\n", std::string(format.name).c_str(),
+                 term::VisibleText(filled).c_str());
+  }
   return true;
 }

@@ -1,4 +1,4 @@
-// Palettes of other programs' formats from a file or standard input, and
+// Themes of other programs' formats from a file or standard input, and
 // out to a file or standard output, for the format commands. Every failure
 // is one line on standard error naming the file.
 #pragma once
@@ -18,8 +18,18 @@ struct ThemeRequest {
 
 // Reads and parses the theme; false (having said why) on any fault, and
 // *exitCode is then the code to end with. A scheme for a format whose files
-// hold one palette is a usage error.
-bool LoadTheme(const ThemeRequest& request, formats::ThemePalette& palette, int* exitCode);
+// hold one theme is a usage error.
+bool LoadTheme(const ThemeRequest& request, color::Theme& theme, int* exitCode);
+
+// The name a theme read from operand takes when it names none: the file's
+// name without its extension; empty for standard input.
+std::string NameFromOperand(const std::string& operand);
+
+// Writes the theme in the format to outPath as WriteThemeOutput does; a
+// theme that lacks what the format needs is refused naming what, and what
+// was filled in is said in one line on standard error.
+bool WriteThemeAs(const formats::Format& format, const color::Theme& theme, const std::string& source,
+                  const std::optional<std::string>& outPath, bool mayReplace, int* exitCode);
 
 // The formats the host file is a palette of, read as it is ("foot", "tilix
 // or gogh"); empty when it is none or cannot be read. Says nothing.

@@ -43,15 +43,40 @@ std::string FootTheme() {
   return out;
 }
 
-// The kitty lines "colorN #rrggbb" of a text, in order.
+// The kitty lines "colorN #rrggbb" of a text, in order; "" for a colour
+// it lacks.
 std::vector<std::string> KittyColours(const std::string& text) {
+  const std::string lines = "\n" + text;
   std::vector<std::string> colours;
   for (int n = 0; n < 16; ++n) {
     const std::string key = "\ncolor" + std::to_string(n) + " #";
-    const size_t at = text.find(key);
-    colours.push_back(at == std::string::npos ? "" : text.substr(at + key.size(), 6));
+    const size_t at = lines.find(key);
+    colours.push_back(at == std::string::npos ? "" : lines.substr(at + key.size(), 6));
   }
   return colours;
+}
+
+// A Tilix scheme of the sample colours; with the foreground and background
+// switched on when given.
+std::string TilixScheme(const std::string& name, const std::string& foreground = "",
+                        const std::string& background = "") {
+  std::string out = "{ \"name\": \"" + name + "\", ";
+  if (foreground.empty())
+    out += "\"use-theme-colors\": true, ";
+  else
+    out += "\"use-theme-colors\": false, \"foreground-color\": \"#" + foreground + "\", \"background-color\": \"#" +
+           background + "\", ";
+  out += "\"palette\": [";
+  for (int n = 0; n < 16; ++n) out += std::string(n ? ", " : "") + "\"#" + SampleHex(n) + "\"";
+  return out + "] }";
+}
+
+// The value of a JSON key "name" in a text.
+std::string JsonName(const std::string& text) {
+  const std::string key = "\"name\": \"";
+  const size_t at = text.find(key);
+  if (at == std::string::npos) return "(no name)";
+  return text.substr(at + key.size(), text.find('"', at + key.size()) - at - key.size());
 }
 
 TEST(ConvertCommand, NeedsNoTerminalAndKeepsEveryEightBitValue) {
@@ -230,14 +255,105 @@ TEST(OptionCommands, ABadDriveSettingLeavesThemWorking) {
   }
 }
 
-TEST(FormatsCommand, ListsEveryFormatWithWhatItReadsAndWrites) {
+TEST(FormatsCommand, ListsEveryFormatWithWhatItReadsWritesAndHoldsIn80Columns) {
   const CommandResult r = RunCommand({"--formats"});
   ASSERT_EQ(r.code, 0);
-  for (const char* line :
-       {"\npal                yes   yes", "\nkitty              yes   yes", "\nwindows-terminal   yes   yes",
-        "\nbase16             yes   -", "\nbase24             yes   -", "\nsh                 -     yes"})
+  for (const char* line : {"\npal              yes  yes   Kelvaro's", "\nkitty            yes  yes   kitty.conf",
+                           "\n                            with fg, bg, cursor, cursor text, selection, name\n",
+                           "\nwindows-terminal yes  yes   a Windows",
+                           "\n                            with fg, bg, cursor, selection bg, name\n",
+                           "\nbase16           yes  -     a base16", "\nsh               -    yes   a POSIX"})
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  EXPECT_EQ(r.out.find("\nsetvtrgb         yes  yes   the Linux console's setvtrgb file\n           "),
+            std::string::npos)
+      << "a format with nothing beside the sixteen colours has no second line";
+  for (size_t at = 0, end; at < r.out.size(); at = end + 1) {
+    end = r.out.find('\n', at);
+    EXPECT_LE(end - at, 80u) << r.out.substr(at, end - at);
+  }
   EXPECT_EQ(RunCommand({"--formats", "x"}).code, 2);
+}
+
+// A format that needs a foreground, a background and a name gets them
+// from colours 7 and 0 and "Kelvaro" when the theme lacks them, and one
+// line on standard error says so; a theme that has them gets no line.
+TEST(ConvertCommand, FillsWhatTheFormatNeedsAndSaysSoInOneLine) {
+  CommandResult r = RunCommand({"--convert", "-", "--to", "windows-terminal"}, TilixScheme("Sample"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "kelvaro: windows-terminal needs what the theme lacks, filled in: foreground from colour 7, background "
+            "from colour 0\n");
+  EXPECT_NE(r.out.find("\"foreground\": \"#" + SampleHex(7) + "\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"background\": \"#" + SampleHex(0) + "\""), std::string::npos) << r.out;
+
+  r = RunCommand({"--convert", "-", "--to", "windows-terminal"}, TilixScheme("Sample", "fdf6e3", "657b83"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\"foreground\": \"#fdf6e3\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\"background\": \"#657b83\""), std::string::npos) << r.out;
+
+  // From standard input with no name, into a format that needs one.
+  r = RunCommand({"--convert", "-", "--to", "tilix"}, FootTheme());
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.err, "kelvaro: tilix needs what the theme lacks, filled in: name \"Kelvaro\"\n");
+  EXPECT_EQ(JsonName(r.out), "Kelvaro");
+}
+
+TEST(ConvertCommand, TheNameIsTheThemesElseTheOneGivenElseTheFiles) {
+  TempDir dir;
+  dir.Write("night sky.ini", FootTheme());
+  dir.Write("theme.conf", KittyTheme());
+  const std::string foot = (dir.Path() / "night sky.ini").string(), kitty = (dir.Path() / "theme.conf").string();
+  EXPECT_EQ(JsonName(RunCommand({"--convert", kitty, "--to", "tilix", "--name", "Other"}).out), "sample");
+  EXPECT_EQ(JsonName(RunCommand({"--convert", foot, "--to", "tilix"}).out), "night sky");
+  EXPECT_EQ(JsonName(RunCommand({"--convert", foot, "--to", "gogh", "--name=Deep Blue"}).out), "Deep Blue");
+  EXPECT_EQ(JsonName(RunCommand({"--convert", "-", "--to", "windows-terminal", "--name", "Piped"}, FootTheme()).out),
+            "Piped");
+  const CommandResult konsole = RunCommand({"--convert", foot, "--to", "konsole"});
+  EXPECT_NE(konsole.out.find("\nDescription=night sky\n"), std::string::npos) << konsole.out;
+}
+
+// X resources that set only colours 0 to 7: a theme of eight colours, which
+// a format of optional keys holds and one of all sixteen refuses, naming
+// what it lacks.
+TEST(ConvertCommand, APartialThemeGoesWhereAPartialSetFitsAndNowhereElse) {
+  TempDir dir;
+  std::string resources;
+  for (int n = 0; n < 8; ++n) resources += "*color" + std::to_string(n) + ": #" + SampleHex(n) + "\n";
+  dir.Write("eight.Xresources", resources);
+  const std::string in = (dir.Path() / "eight.Xresources").string();
+  CommandResult r = RunCommand({"--convert", in, "--to", "kitty"});
+  ASSERT_EQ(r.code, 0) << r.err;
+  const auto colours = KittyColours(r.out);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(colours[static_cast<size_t>(n)], n < 8 ? SampleHex(n) : "") << n;
+
+  for (const char* format : {"pal", "tilix", "windows-terminal", "gpl"}) {
+    const std::string out = (dir.Path() / format).string();
+    r = RunCommand({"--convert", in, "--to", format, "-o", out});
+    EXPECT_EQ(r.code, 2) << format;
+    EXPECT_EQ(r.err, "kelvaro: " + in + ": cannot write " + format +
+                         ": it needs all sixteen colours, and the theme lacks colours 8 to 15\n");
+    EXPECT_FALSE(std::filesystem::exists(out)) << format;
+  }
+}
+
+TEST(ApplyCommand, APartialThemeSetsOnlyItsColours) {
+  TempDir dir;
+  dir.Write("three.conf",
+            "color1 #" + SampleHex(1) + "\ncolor9 #" + SampleHex(9) + "\ncolor15 #" + SampleHex(15) + "\n");
+  ProgramOptions options;
+  options.args = {"--apply", (dir.Path() / "three.conf").string(), "--from", "kitty"};
+  options.workingDir = dir.Path();
+  options.reports = XtermPalette();
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 0) << program.Stderr();
+  const auto changes = ParsePaletteChanges(program.Output());
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[0].index, 1);
+  EXPECT_EQ(changes[1].index, 9);
+  EXPECT_EQ(changes[2].index, 15);
 }
 
 TEST(ApplyCommand, SendsTheThemesOwnEightBitValuesAndAsksNothing) {
@@ -359,8 +475,8 @@ TEST_P(BadFiles, ConvertRefusesAndMakesNoOutputFile) {
 const BadFile kBadFiles[] = {
     {"SyntaxError", "a.toml", "[colors.normal]\nblack = \"#000\n", BadFile::None,
      "a.toml: alacritty: line 2: TOML syntax error"},
-    {"ColourMissing", "a.conf", "color0 #000000\ncolor1 #000000\n", BadFile::None,
-     "kitty: colour 2 (green) is missing"},
+    {"ColoursMissing", "a.json", "{ \"name\": \"x\", \"palette\": [\"#000000\", \"#000000\"] }", BadFile::None,
+     "tilix: \"palette\" must hold 16 colours, it holds 2"},
     {"NotAColour", "a.ini", "[colors]\nregular0=zzzzzz\n", BadFile::None,
      "foot: line 2: regular0: \"zzzzzz\" is not a colour"},
     {"NotUtf8", "a.conf", "color0 #000000\n# \xff\xfe\ncolor1 #000000\n", BadFile::None, "line 2: not UTF-8"},
@@ -415,6 +531,7 @@ const BadUsage kBadUsages[] = {
      {"--convert", "x", "--from", "kitty", "--scheme", "nord", "--to", "foot"},
      "--scheme: a kitty file holds one palette, no schemes to choose"},
     {"FlagWithAValue", {"--apply", "x", "--all-terminals=yes"}, "option '--all-terminals' takes no value"},
+    {"EmptyName", {"--convert", "x", "--to", "kitty", "--name="}, "--name needs a NAME"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, BadUsages, ::testing::ValuesIn(kBadUsages),

@@ -14,12 +14,34 @@ std::string KittyLines(int count) {
   return out;
 }
 
+std::string GoghKeys(int count) {
+  std::string out = "{ \"name\": \"x\"";
+  for (int n = 1; n <= count; ++n)
+    out += ", \"color_" + std::string(n < 10 ? "0" : "") + std::to_string(n) + "\": \"#000000\"";
+  return out + " }";
+}
+
+std::string TilixPalette() {
+  std::string out = "\"palette\": [";
+  for (int n = 0; n < 16; ++n) out += n ? ", \"#000000\"" : "\"#000000\"";
+  return out + "]";
+}
+
+// Each level doubles the text: 2^21 characters from one word.
+std::string MacroBomb() {
+  std::string out = "#define a0 xy\n";
+  for (int n = 1; n <= 20; ++n)
+    out += "#define a" + std::to_string(n) + " a" + std::to_string(n - 1) + " a" + std::to_string(n - 1) + "\n";
+  return out + "*color0: a20\n";
+}
+
 struct BadInput {
   const char* name;
   const char* format;
   std::string content;
   int line;           // 0: no line to name
   const char* words;  // in the message
+  const char* scheme = "";
 };
 
 void PrintTo(const BadInput& c, std::ostream* os) { *os << c.name; }
@@ -28,23 +50,38 @@ class BadInputs : public ::testing::TestWithParam<BadInput> {};
 
 TEST_P(BadInputs, AreRefusedSayingWhereAndWhat) {
   const BadInput& c = GetParam();
-  formats::ThemePalette palette{};
-  palette[3].red = 0.25;  // must be left as it was
+  color::Theme theme;
+  theme.colors[3] = color::Rgb{0.25, 0, 0};  // must be left as it was
+  formats::ReadOptions options;
+  options.scheme = c.scheme;
   formats::ReadError error;
-  ASSERT_FALSE(formats::ReadPalette(*formats::FindFormat(c.format), c.content, {}, palette, error));
+  ASSERT_FALSE(formats::ReadTheme(*formats::FindFormat(c.format), c.content, options, theme, error));
   EXPECT_EQ(error.line, c.line) << error.what;
   EXPECT_NE(error.what.find(c.words), std::string::npos) << error.what;
-  EXPECT_EQ(palette[3].red, 0.25) << "a failed read changes nothing";
+  EXPECT_EQ(theme.colors[3], (color::Rgb{0.25, 0, 0})) << "a failed read changes nothing";
+  EXPECT_FALSE(theme.colors[0]);
 }
 
 const BadInput kBadInputs[] = {
-    {"KittyColourMissing", "kitty", KittyLines(15), 0, "colour 15 (bright white) is missing"},
+    {"GoghColourMissing", "gogh", GoghKeys(15), 0, "colour 15 (bright white) is missing"},
+    {"KittyNoColourAtAll", "kitty", "## name: x\nfont_size 12\n", 0, "no colour is set"},
     {"KittyNotAColour", "kitty", KittyLines(16) + "color4 #12345\n", 17, "\"#12345\" is not a colour"},
     {"KittyNotUtf8", "kitty", "color0 #000000\n# caf\xe9\n" + KittyLines(16), 2, "not UTF-8"},
     {"KittyOverlongUtf8", "kitty", "# \xc0\xaf\n" + KittyLines(16), 1, "not UTF-8"},
     {"XresourcesUnknownName", "xresources", "*color0: nosuchcolour\n", 1, "needs the system's rgb.txt"},
     {"XresourcesNoColon", "xresources", "*color0 #000000\n", 1, "name: value"},
     {"XresourcesBadRgb", "xresources", "*color0: rgb:12/34\n", 1, "\"rgb:12/34\" is not a colour"},
+    {"XresourcesInclude", "xresources", "! x\n#include \"colours\"\n*color0: #000000\n", 2,
+     "#include \"colours\" is not followed"},
+    {"XresourcesIf", "xresources", "#if PLANES > 8\n*color0: #000000\n#endif\n", 1, "#if needs the C preprocessor"},
+    {"XresourcesElif", "xresources", "#ifdef COLOR\n#elif X\n#endif\n", 2, "#elif needs the C preprocessor"},
+    {"XresourcesFunctionMacro", "xresources", "#define RGB(r) r\n*color0: RGB(1)\n", 1, "function-like macro \"RGB\""},
+    {"XresourcesOpenIfdef", "xresources", "#ifndef DARK\n*color0: #000000\n", 1, "without #endif"},
+    {"XresourcesEndifAlone", "xresources", "*color0: #000000\n#endif\n", 2, "#endif without #if"},
+    {"XresourcesOpenComment", "xresources", "*color0: #000000\n/* colours\n*color1: #000000\n", 2, "not closed"},
+    {"XresourcesMacroBomb", "xresources", MacroBomb(), 22, "longer than 65536"},
+    {"XresourcesUndefined", "xresources", "#define base00 #000000\n#undef base00\n*color0: base00\n", 3,
+     "the colour name \"base00\""},
     {"AlacrittyTomlSyntax", "alacritty", "[colors.normal]\nblack = \"#000000\nred = 1\n", 2, "TOML syntax error"},
     // toml++ 3.3 on its own reaches undefined behaviour on this character.
     {"AlacrittyNonAsciiBlank", "alacritty", "[colors.normal]\nblack = \"#000000\" \xcf\x95\n", 2, "TOML syntax error"},
@@ -55,12 +92,22 @@ const BadInput kBadInputs[] = {
      "nested more than 64"},
     {"FootBadLine", "foot", "[colors]\nregular0 000000\n", 2, "\"key=value\" wanted"},
     {"FootNotHex", "foot", "[colors]\nregular0=00000x\n", 2, "regular0: \"00000x\" is not a colour"},
+    {"FootCursorPair", "foot", "[colors]\nregular0=000000\ncursor=123456\n", 3, "is not two colours \"text cursor\""},
+    {"FootInitialTheme", "foot", "[main]\ninitial-color-theme=sepia\n[colors]\nregular0=000000\n", 2,
+     "initial-color-theme is dark or light"},
+    {"FootScheme", "foot", "[colors]\nregular0=000000\n", 0, "scheme is dark or light, not \"sepia\"", "sepia"},
+    {"FootNoLightTheme", "foot", "[colors-dark]\nregular0=000000\n", 0, "no light colours", "light"},
     {"WeztermShortArray", "wezterm", "[colors]\nansi = [\"#000000\"]\nbrights = []\n", 2, "holds 1 colours, not 8"},
     {"WindowsTerminalJson", "windows-terminal", "{ \"schemes\": [ { \"name\": \"x\", } ] }", 1, "JSON syntax error"},
     {"JsonNumberOverflow", "windows-terminal", "{ \"x\": 81e779 }", 0, "number overflow"},
     {"WindowsTerminalNoScheme", "windows-terminal", "{ \"schemes\": [] }", 0, "holds no scheme"},
     {"TilixFifteen", "tilix", "{ \"palette\": [\"#000000\"] }", 0, "must hold 16 colours, it holds 1"},
     {"GoghNotString", "gogh", "{ \"color_01\": 12 }", 0, "color_01 is not a colour"},
+    {"TilixSwitchedOnColour", "tilix",
+     "{ \"use-theme-colors\": false, \"foreground-color\": \"teal\", " + TilixPalette() + " }", 0,
+     "foreground-color is not a colour"},
+    {"AlacrittyCursorText", "alacritty", "[colors.cursor]\ntext = \"Cell\"\n", 2, "colors.cursor.text is not a colour"},
+    {"Iterm2BinaryTruncated", "iterm2", "bplist00\xd1\x01\x02Ansi 0 Color", 0, "not a binary property list"},
     {"Iterm2Xml", "iterm2", "<plist><dict><key>Ansi 0 Color</key>\n<dict>\n</plist>", 3, "XML syntax error"},
     {"Iterm2Missing", "iterm2", "<plist><dict></dict></plist>", 0, "\"Ansi 0 Color\" is missing"},
     {"KonsoleComponents", "konsole", "[Color0]\nColor=1,2\n", 2, "\"1,2\" is not a colour r,g,b"},

@@ -27,10 +27,10 @@ std::string Plist(const std::string& colorSpaceLine, double r, double g, double 
 }
 
 Rgb ReadFirst(const std::string& content) {
-  formats::ThemePalette palette{};
+  color::Theme theme;
   formats::ReadError error;
-  EXPECT_TRUE(formats::ReadPalette(*formats::FindFormat("iterm2"), content, {}, palette, error)) << error.what;
-  return palette[0];
+  EXPECT_TRUE(formats::ReadTheme(*formats::FindFormat("iterm2"), content, {}, theme, error)) << error.what;
+  return theme.colors[0].value_or(Rgb{-1, -1, -1});
 }
 
 double Encode(double linear) {
@@ -57,11 +57,10 @@ TEST(Iterm2ColorSpaces, CalibratedGrayIsGammaOnePointEightNotSrgb) {
 }
 
 TEST(Iterm2ColorSpaces, AnUnknownColourSpaceIsRefused) {
-  formats::ThemePalette palette{};
+  color::Theme theme;
   formats::ReadError error;
-  EXPECT_FALSE(formats::ReadPalette(*formats::FindFormat("iterm2"),
-                                    Plist("<key>Color Space</key><string>CMYK</string>\n", 0, 0, 0), {}, palette,
-                                    error));
+  EXPECT_FALSE(formats::ReadTheme(*formats::FindFormat("iterm2"),
+                                  Plist("<key>Color Space</key><string>CMYK</string>\n", 0, 0, 0), {}, theme, error));
   EXPECT_NE(error.what.find("\"CMYK\" is not sRGB, Calibrated or P3"), std::string::npos) << error.what;
 }
 

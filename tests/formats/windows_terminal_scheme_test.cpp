@@ -57,12 +57,12 @@ TEST(WindowsTerminalScheme, IsTakenByItsNameInAnyCaseWhereOnlyOneFits) {
   for (const auto& c : table) {
     formats::ReadOptions options;
     options.scheme = c.scheme;
-    formats::ThemePalette palette{};
+    color::Theme theme;
     formats::ReadError error;
-    const bool read = formats::ReadPalette(format, c.content, options, palette, error);
+    const bool read = formats::ReadTheme(format, c.content, options, theme, error);
     EXPECT_EQ(read, c.red >= 0) << c.scheme << ": " << error.what;
     if (read) {
-      EXPECT_EQ(color::ToEight(palette[0].red), c.red) << c.scheme;
+      EXPECT_EQ(color::ToEight(theme.colors[0]->red), c.red) << c.scheme;
     } else {
       EXPECT_EQ(error.what, c.what) << c.scheme;
     }

@@ -1,8 +1,7 @@
 // The 44 foot themes Debian ships (foot-themes), checked and fixed: how
-// many fail, and how far the fix moves the colours it changes. The foot
-// reader keeps only the sixteen colours, so each theme is measured twice:
-// on colour 0, as a theme read today is, and on the file's own foreground
-// and background, read here from its lines.
+// many fail, and how far the fix moves the colours it changes. Each theme
+// is measured twice: on colour 0, as a theme without its default colours
+// is, and on the file's own foreground and background.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +9,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,34 +27,9 @@ std::string Slurp(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
-}
-
-// The value of "key = rrggbb" on a line of its own, spaces allowed.
-std::optional<color::Rgb> HexValue(const std::string& content, const std::string& key) {
-  std::size_t start = 0;
-  while (start < content.size()) {
-    std::size_t end = content.find('\n', start);
-    if (end == std::string::npos) end = content.size();
-    const std::string line = content.substr(start, end - start);
-    start = end + 1;
-    const std::size_t equals = line.find('=');
-    if (equals == std::string::npos || Trimmed(line.substr(0, equals)) != key) continue;
-    const std::string digits = Trimmed(line.substr(equals + 1)).substr(0, 6);
-    if (digits.size() != 6 || digits.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-      return std::nullopt;
-    const unsigned long v = std::stoul(digits, nullptr, 16);
-    return color::FromChannels((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff, 8);
-  }
-  return std::nullopt;
-}
-
 struct FootTheme {
   std::string name;
-  TextColors onColourZero;  // as the foot reader gives it
+  TextColors onColourZero;  // the sixteen colours alone
   TextColors onItsOwn;      // with the file's foreground and background
 };
 
@@ -70,13 +43,15 @@ std::vector<FootTheme> FootThemes() {
     const std::string content = Slurp(entry.path());
     FootTheme theme{entry.path().filename().string(), {}, {}};
     formats::ReadError error;
-    if (!formats::ReadPalette(*foot, content, {}, theme.onColourZero.palette, error)) {
+    color::Theme read;
+    if (!formats::ReadTheme(*foot, content, {}, read, error) || !read.HasAllColors()) {
       ADD_FAILURE() << entry.path() << ": line " << error.line << ": " << error.what;
       continue;
     }
+    for (std::size_t n = 0; n < 16; ++n) theme.onColourZero.palette[n] = *read.colors[n];
     theme.onItsOwn = theme.onColourZero;
-    theme.onItsOwn.foreground = HexValue(content, "foreground");
-    theme.onItsOwn.background = HexValue(content, "background");
+    theme.onItsOwn.foreground = read[color::Special::Foreground];
+    theme.onItsOwn.background = read[color::Special::Background];
     EXPECT_TRUE(theme.onItsOwn.background) << theme.name << " names no background";
     themes.push_back(theme);
   }

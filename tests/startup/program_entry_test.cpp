@@ -38,7 +38,7 @@ class FakeHost : public ProgramHost {
     *error = drivesError;
     return drivesError.empty();
   }
-  bool SendColorsToTerminal(const std::array<term::Rgb8, 16>&, bool, int* othersReached, std::string*) override {
+  bool SendColorsToTerminal(const color::Theme&, bool, int* othersReached, std::string*) override {
     ++applied;
     *othersReached = 2;
     return true;
@@ -398,7 +398,9 @@ TEST_F(ProgramEntryTest, ANameThatIsAThemeOfAnotherFormatIsPointedToApply) {
   const std::string o = outside.Str();
   outside.Write("dracula", FootTheme());
   outside.Write("notes", "dracula, but not a theme\n");
-  outside.Write("short", FootTheme().substr(0, 40));
+  // Cut inside its second colour: no theme (one cut after it would be a
+  // theme of two colours).
+  outside.Write("short", FootTheme().substr(0, 38));
   outside.Write("THEME.PAL", Palette(0).substr(0, 10));
   outside.Write("theme", FootTheme());
   const struct {

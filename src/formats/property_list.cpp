@@ -1,0 +1,79 @@
+#include "formats/property_list.h"
+
+#include <charconv>
+
+#include <pugixml.hpp>
+
+#include "formats/text_lines.h"
+
+namespace formats {
+
+const PlistValue* PlistValue::Find(std::string_view key) const {
+  if (kind != Kind::Dict) return nullptr;
+  for (const auto& [name, value] : entries)
+    if (name == key) return &value;
+  return nullptr;
+}
+
+namespace {
+
+bool ParseNumber(std::string_view text, double& out) {
+  text = Trim(text);
+  if (text.empty()) return false;
+  const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return fault == std::errc() && end == text.data() + text.size();
+}
+
+bool Convert(pugi::xml_node node, int depth, PlistValue& value, ReadError& error) {
+  if (depth > kMaxPlistDepth)
+    return Fail(error, 0, "the property list nests more than " + std::to_string(kMaxPlistDepth) + " levels deep");
+  const std::string_view name = node.name();
+  using Kind = PlistValue::Kind;
+  if (name == "string" || name == "key") {
+    value.kind = Kind::String;
+    value.text = node.text().get();
+  } else if (name == "real" || name == "integer") {
+    value.kind = name == "real" ? Kind::Real : Kind::Integer;
+    if (!ParseNumber(node.text().get(), value.number))
+      return Fail(error, 0, "<" + std::string(name) + "> " + Quote(node.text().get()) + " is not a number");
+  } else if (name == "true" || name == "false") {
+    value.kind = Kind::Boolean;
+    value.number = name == "true" ? 1 : 0;
+  } else if (name == "array") {
+    value.kind = Kind::Array;
+    for (pugi::xml_node child = node.first_child(); child; child = child.next_sibling()) {
+      if (child.type() != pugi::node_element) continue;
+      value.items.emplace_back();
+      if (!Convert(child, depth + 1, value.items.back(), error)) return false;
+    }
+  } else if (name == "dict") {
+    value.kind = Kind::Dict;
+    // <key> and the element after it, in turn.
+    for (pugi::xml_node key = node.child("key"); key; key = key.next_sibling("key")) {
+      pugi::xml_node item = key.next_sibling();
+      while (item && item.type() != pugi::node_element) item = item.next_sibling();
+      if (!item || std::string_view(item.name()) == "key")
+        return Fail(error, 0, "the key " + Quote(key.text().get()) + " has no value");
+      value.entries.emplace_back(key.text().get(), PlistValue());
+      if (!Convert(item, depth + 1, value.entries.back().second, error)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool ReadXmlPlist(std::string_view content, PlistValue& root, ReadError& error) {
+  pugi::xml_document document;
+  // No DTD is read and no entity but XML's own is expanded.
+  const pugi::xml_parse_result parsed = document.load_buffer(content.data(), content.size(), pugi::parse_default);
+  if (!parsed)
+    return Fail(error, LineAt(content, static_cast<std::size_t>(parsed.offset)),
+                std::string("XML syntax error: ") + parsed.description());
+  pugi::xml_node top = document.child("plist").first_child();
+  while (top && top.type() != pugi::node_element) top = top.next_sibling();
+  if (!top) return Fail(error, 0, "a property list <plist><dict> wanted");
+  return Convert(top, 0, root, error);
+}
+
+}  // namespace formats
