@@ -176,8 +176,7 @@ class ObjectReader {
         path_.pop_back();
         return read;
       }
-      default:
-        return Fail(error, 0, "binary property list: an object of unknown type " + std::to_string(type));
+      default: return Fail(error, 0, "binary property list: an object of unknown type " + std::to_string(type));
     }
   }
 
@@ -204,8 +203,9 @@ class ObjectReader {
       if (!Read(keyRef, depth + 1, key, error)) return false;
       if (key.kind != PlistValue::Kind::String)
         return Fail(error, 0, "binary property list: a dictionary key is not a string");
-      value.entries.emplace_back(std::move(key.text), PlistValue());
-      if (!Read(itemRef, depth + 1, value.entries.back().second, error)) return false;
+      value.keys.push_back(std::move(key.text));
+      value.items.emplace_back();
+      if (!Read(itemRef, depth + 1, value.items.back(), error)) return false;
     }
     return true;
   }
@@ -241,8 +241,10 @@ bool ReadBinaryPlist(std::string_view content, PlistValue& root, ReadError& erro
   std::vector<std::uint64_t> offsets(static_cast<std::size_t>(objectCount));
   for (std::size_t i = 0; i < offsets.size(); ++i) {
     std::uint64_t v = 0;
-    for (std::size_t k = 0; k < offsetSize; ++k) v = (v << 8) | byte(static_cast<std::size_t>(tableAt) + i * offsetSize + k);
-    if (v < kHeaderSize || v >= tableAt) return Fail(error, 0, "binary property list: an object's offset is outside the objects");
+    for (std::size_t k = 0; k < offsetSize; ++k)
+      v = (v << 8) | byte(static_cast<std::size_t>(tableAt) + i * offsetSize + k);
+    if (v < kHeaderSize || v >= tableAt)
+      return Fail(error, 0, "binary property list: an object's offset is outside the objects");
     offsets[i] = v;
   }
   ObjectReader reader(content, static_cast<std::size_t>(tableAt), refSize, offsets);

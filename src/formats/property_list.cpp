@@ -10,8 +10,8 @@ namespace formats {
 
 const PlistValue* PlistValue::Find(std::string_view key) const {
   if (kind != Kind::Dict) return nullptr;
-  for (const auto& [name, value] : entries)
-    if (name == key) return &value;
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    if (keys[i] == key) return &items[i];
   return nullptr;
 }
 
@@ -54,8 +54,9 @@ bool Convert(pugi::xml_node node, int depth, PlistValue& value, ReadError& error
       while (item && item.type() != pugi::node_element) item = item.next_sibling();
       if (!item || std::string_view(item.name()) == "key")
         return Fail(error, 0, "the key " + Quote(key.text().get()) + " has no value");
-      value.entries.emplace_back(key.text().get(), PlistValue());
-      if (!Convert(item, depth + 1, value.entries.back().second, error)) return false;
+      value.keys.emplace_back(key.text().get());
+      value.items.emplace_back();
+      if (!Convert(item, depth + 1, value.items.back(), error)) return false;
     }
   }
   return true;

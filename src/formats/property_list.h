@@ -4,7 +4,6 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "formats/format.h"
@@ -17,8 +16,9 @@ struct PlistValue {
   Kind kind = Kind::Other;
   std::string text;   // String, as UTF-8
   double number = 0;  // Real, Integer; Boolean 0 or 1
-  std::vector<PlistValue> items;                             // Array
-  std::vector<std::pair<std::string, PlistValue>> entries;  // Dict, in the file's order
+  // An array's values; a dictionary's, in the file's order, beside keys.
+  std::vector<PlistValue> items;
+  std::vector<std::string> keys;  // Dict
 
   // The dictionary's value for key (the first, should it repeat); null
   // when this is no dictionary or lacks the key.

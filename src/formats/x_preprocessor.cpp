@@ -84,10 +84,10 @@ class Macros {
         }
       } else if (IsDigit(c) || (c == '.' && end < text.size() && IsDigit(text[end]))) {
         // A number with letters in it ("1f2f3f") is one token, never a name.
-        while (end < text.size() && (IsIdentifierChar(text[end]) || text[end] == '.' ||
-                                     ((text[end] == '+' || text[end] == '-') &&
-                                      (text[end - 1] == 'e' || text[end - 1] == 'E' || text[end - 1] == 'p' ||
-                                       text[end - 1] == 'P'))))
+        while (end < text.size() &&
+               (IsIdentifierChar(text[end]) || text[end] == '.' ||
+                ((text[end] == '+' || text[end] == '-') &&
+                 (text[end - 1] == 'e' || text[end - 1] == 'E' || text[end - 1] == 'p' || text[end - 1] == 'P'))))
           ++end;
         out += text.substr(i, end - i);
       } else if (c == '"') {
@@ -186,8 +186,7 @@ bool PreprocessXResources(std::string_view content, std::vector<PreprocessedLine
     }
     // #pragma, #line, #error and the like change no resource.
   }
-  if (!conditionals.empty())
-    return Fail(error, conditionals.back().line, "#if... without #endif");
+  if (!conditionals.empty()) return Fail(error, conditionals.back().line, "#if... without #endif");
   return true;
 }
 
