@@ -113,7 +113,8 @@ class Builder {
     trailer[6] = 2;  // offsets
     trailer[7] = 1;  // references
     const auto put = [&](std::size_t at, uint64_t v) {
-      for (int i = 0; i < 8; ++i) trailer[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (7 - i))) & 0xFF);
+      for (int i = 0; i < 8; ++i)
+        trailer[at + static_cast<std::size_t>(i)] = static_cast<char>((v >> (8 * (7 - i))) & 0xFF);
     };
     put(8, objects_.size());
     put(16, static_cast<uint64_t>(top));
@@ -168,9 +169,11 @@ TEST(BinaryPlist, EveryKindOfObject) {
   const int negative = b.Add(std::string("\x13\xff\xff\xff\xff\xff\xff\xff\xfe", 9));
   const int half = b.Add(Builder::Real(0.5)), quarter = b.Add(std::string("\x22\x3e\x80\x00\x00", 5));
   const int numbers = b.Add(Builder::Refs(0xA, {one, big, negative, half, quarter}));
-  const int flags = b.Add(Builder::Refs(0xA, {b.Add("\x09"), b.Add("\x08"), b.Add("\x00"), b.Add(std::string("\x33", 1) + std::string(8, '\0'))}));
+  const int flags = b.Add(Builder::Refs(
+      0xA, {b.Add("\x09"), b.Add("\x08"), b.Add("\x00"), b.Add(std::string("\x33", 1) + std::string(8, '\0'))}));
   const int longKey = b.Add(Builder::Ascii(std::string(20, 'v')));
-  const int top = b.Add(Builder::Refs(0xD, {keys[0], keys[1], keys[2], keys[3], keys[4], ascii, utf16, numbers, flags, longKey}));
+  const int top =
+      b.Add(Builder::Refs(0xD, {keys[0], keys[1], keys[2], keys[3], keys[4], ascii, utf16, numbers, flags, longKey}));
   const PlistValue v = ReadOk(b.Build(top));
   ASSERT_EQ(v.kind, Kind::Dict);
   ASSERT_EQ(v.keys.size(), 5u);
@@ -198,7 +201,8 @@ TEST(BinaryPlist, EveryKindOfObject) {
 TEST(BinaryPlist, AnUnpairedSurrogateIsAReplacementCharacter) {
   Builder b;
   const std::u16string lone = {u'a', static_cast<char16_t>(0xD800), u'b'};
-  EXPECT_EQ(ReadOk(b.Build(b.Add(Builder::Utf16(lone)))).text, "a\xef\xbf\xbd" "b");
+  EXPECT_EQ(ReadOk(b.Build(b.Add(Builder::Utf16(lone)))).text, "a\xef\xbf\xbd"
+                                                               "b");
 }
 
 TEST(BinaryPlist, EveryTruncationIsRefusedAndNoneIsReadPast) {
@@ -225,14 +229,19 @@ TEST(BinaryPlist, ABrokenTrailerOrTableIsRefused) {
   };
   EXPECT_NE(Refused(with(trailer + 6, 0)).find("sizes are not 1 to 8"), std::string::npos);
   EXPECT_NE(Refused(with(trailer + 7, 9)).find("sizes are not 1 to 8"), std::string::npos);
-  EXPECT_NE(Refused(with(trailer + 15, 100)).find("offset table is not inside"), std::string::npos) << "too many objects";
+  EXPECT_NE(Refused(with(trailer + 15, 100)).find("offset table is not inside"), std::string::npos)
+      << "too many objects";
   EXPECT_NE(Refused(with(trailer + 31, static_cast<char>(0xF0))).find("offset table is not inside"), std::string::npos);
   EXPECT_NE(Refused(with(trailer + 23, 1)).find("top object is not in the table"), std::string::npos);
-  EXPECT_NE(Refused(with(trailer - 1, static_cast<char>(0xFF))).find("offset is outside the objects"), std::string::npos);
+  EXPECT_NE(Refused(with(trailer - 1, static_cast<char>(0xFF))).find("offset is outside the objects"),
+            std::string::npos);
   EXPECT_NE(Refused(with(8, '\x7f')).find("unknown type 7"), std::string::npos);
   // A string longer than the objects, by its nibble and by a length integer.
   Builder s;
-  EXPECT_NE(Refused(s.Build(s.Add("\x5e" "ab"))).find("runs past the objects"), std::string::npos);
+  EXPECT_NE(Refused(s.Build(s.Add("\x5e"
+                                  "ab")))
+                .find("runs past the objects"),
+            std::string::npos);
   Builder l;
   EXPECT_NE(Refused(l.Build(l.Add(std::string("\x5f\x13\x7f\xff\xff\xff\xff\xff\xff\xff", 10)))).find("runs past"),
             std::string::npos);
