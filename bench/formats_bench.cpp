@@ -1,7 +1,9 @@
 // The format commands as whole processes in a pseudo-terminal, side by
 // side in one run with the one-argument mode applying the same palette:
 //  (a) --apply of a kitty file, against `kelvaro GRAY` (a .pal): within 1.1x;
-//  (b) --convert of an iTerm2 file to kitty, against the same: within 1.2x.
+//  (b) --convert of an iTerm2 file to kitty, against the same: within 1.2x;
+//  (c) --convert of a kitty theme with every default colour and a name to
+//      foot, against the same: within 1.2x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// GRAY.PAL, the same palette as a kitty theme, and an iTerm2 file; removed at the end.
+// GRAY.PAL, the same palette as a kitty theme, that with the default
+// colours and a name, and an iTerm2 file; removed at the end.
 class ThemeFolder {
  public:
   ThemeFolder() {
@@ -39,6 +42,11 @@ class ThemeFolder {
     std::ofstream(path_ / "GRAY.PAL", std::ios::binary) << pal;
     Convert("kitty", "gray.conf");
     Convert("iterm2", "gray.itermcolors");
+    std::ifstream plain(path_ / "gray.conf");
+    std::ofstream(path_ / "gray-theme.conf")
+        << "## name: Gray\nforeground #c0c0c0\nbackground #101010\ncursor #e0e0e0\ncursor_text_color #000000\n"
+           "selection_foreground #000000\nselection_background #a0a0a0\n"
+        << plain.rdbuf();
   }
   ~ThemeFolder() {
     std::error_code ignored;
@@ -135,8 +143,9 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
   const std::vector<std::string> oneArgument = {KELVARO_BINARY, "GRAY"};
   const std::vector<std::string> apply = {KELVARO_BINARY, "--apply", "gray.conf"};
   const std::vector<std::string> convert = {KELVARO_BINARY, "--convert", "gray.itermcolors", "--to", "kitty"};
+  const std::vector<std::string> convertTheme = {KELVARO_BINARY, "--convert", "gray-theme.conf", "--to", "foot"};
   int code = 0;
-  std::string a, b, c;
+  std::string a, b, c, d;
   pty.Run(oneArgument, &code, &a);
   pty.Run(apply, &code, &b);
   if (Sets(a) != 16 || a != b) {
@@ -148,14 +157,21 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
     state.SkipWithError("--convert of the iTerm2 file failed");
     return;
   }
-  Clock::duration one{}, applied{}, converted{};
+  pty.Run(convertTheme, &code, &d);
+  if (code != 0 || d.find("selection-background=a0a0a0") == std::string::npos ||
+      d.find("bright7=") == std::string::npos) {
+    state.SkipWithError("--convert of the kitty theme failed");
+    return;
+  }
+  Clock::duration one{}, applied{}, converted{}, convertedTheme{};
   for (auto _ : state) {
-    int c1 = 0, c2 = 0, c3 = 0;
+    int c1 = 0, c2 = 0, c3 = 0, c4 = 0;
     one += pty.Run(oneArgument, &c1);
     const Clock::duration run = pty.Run(apply, &c2);
     applied += run;
     converted += pty.Run(convert, &c3);
-    if (c1 || c2 || c3) {
+    convertedTheme += pty.Run(convertTheme, &c4);
+    if (c1 || c2 || c3 || c4) {
       state.SkipWithError("a run failed");
       return;
     }
@@ -167,6 +183,8 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
   state.counters["convert_iterm2_us"] = Seconds(converted) * 1e6 / n;
   state.counters["apply_ratio"] = Seconds(applied) / Seconds(one);
   state.counters["convert_ratio"] = Seconds(converted) / Seconds(one);
+  state.counters["convert_kitty_theme_us"] = Seconds(convertedTheme) * 1e6 / n;
+  state.counters["convert_kitty_theme_ratio"] = Seconds(convertedTheme) / Seconds(one);
 }
 BENCHMARK(BM_FormatCommandsAgainstOneArgument)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 

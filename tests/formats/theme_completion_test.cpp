@@ -53,7 +53,8 @@ TEST_P(EveryWritableFormat, WhatTheFormatNeedsIsFilledInAndSaid) {
   std::vector<std::string> expected;
   for (const Special s : color::kAllSpecials)
     if (format.holds.required & Bit(s))
-      expected.push_back(std::string(s == Special::Foreground ? "foreground from colour 7" : "background from colour 0"));
+      expected.push_back(
+          std::string(s == Special::Foreground ? "foreground from colour 7" : "background from colour 0"));
   if (format.holds.name == formats::NamePlace::Required) expected.push_back("name \"Kelvaro\"");
   EXPECT_EQ(written.filled, expected);
   if (!format.read) return;
@@ -63,7 +64,8 @@ TEST_P(EveryWritableFormat, WhatTheFormatNeedsIsFilledInAndSaid) {
       EXPECT_FALSE(back[s]) << "nothing the format can do without: " << static_cast<int>(s);
       continue;
     }
-    EXPECT_EQ(formats_testing::Hex(back[s], 8), formats_testing::Hex(theme.colors[s == Special::Foreground ? 7 : 0], 8));
+    EXPECT_EQ(formats_testing::Hex(back[s], 8),
+              formats_testing::Hex(theme.colors[s == Special::Foreground ? 7 : 0], 8));
   }
   EXPECT_EQ(back.name, format.holds.name == formats::NamePlace::Required ? "Kelvaro" : "");
 }

@@ -18,25 +18,24 @@ using formats_testing::ReadAs;
 std::string HexOf(const std::optional<color::Rgb>& rgb) { return rgb ? formats::HexDigits(*rgb) : "(none)"; }
 
 // A base16 theme for xrdb, as such themes are written.
-const char kBase16Xresources[] =
-    "! Base16 Default Dark\n"
-    "#define base00 #181818\n"
-    "#define base05 #d8d8d8\n"
-    "#define base08 #ab4642\n"
-    "#define base0D #7cafc2\n"
-    "#define  red   base08  /* a name for a name */\n"
-    "\n"
-    "*.foreground:   base05\n"
-    "#ifdef background_opacity\n"
-    "*.background:   [background_opacity]base00\n"
-    "#else\n"
-    "*.background:   base00\n"
-    "#endif\n"
-    "*.cursorColor:  base05\n"
-    "*.color0:       base00\n"
-    "*.color1:       red\n"
-    "*.color4:       base0D\n"
-    "*.color7:       base05\n";
+const char kBase16Xresources[] = "! Base16 Default Dark\n"
+                                 "#define base00 #181818\n"
+                                 "#define base05 #d8d8d8\n"
+                                 "#define base08 #ab4642\n"
+                                 "#define base0D #7cafc2\n"
+                                 "#define  red   base08  /* a name for a name */\n"
+                                 "\n"
+                                 "*.foreground:   base05\n"
+                                 "#ifdef background_opacity\n"
+                                 "*.background:   [background_opacity]base00\n"
+                                 "#else\n"
+                                 "*.background:   base00\n"
+                                 "#endif\n"
+                                 "*.cursorColor:  base05\n"
+                                 "*.color0:       base00\n"
+                                 "*.color1:       red\n"
+                                 "*.color4:       base0D\n"
+                                 "*.color7:       base05\n";
 
 TEST(XresourcesPreprocessor, DefinedNamesStandForTheirColours) {
   const color::Theme theme = ReadAs("xresources", kBase16Xresources);
@@ -71,33 +70,33 @@ TEST(XresourcesPreprocessor, AMacroIsNotExpandedInsideItself) {
 }
 
 TEST(XresourcesPreprocessor, ConditionalsNestAndColourIsDefined) {
-  const std::string content =
-      "#ifdef COLOR\n"
-      "#ifndef DARK\n"
-      "*a: 1\n"
-      "#else\n"
-      "*a: 2\n"
-      "#endif\n"
-      "#define DARK\n"
-      "#ifndef DARK\n"
-      "#if NOT_READ > 1\n"  // inside a branch not taken: counted, not evaluated
-      "*a: 3\n"
-      "#endif\n"
-      "#else\n"
-      "*a: 4\n"
-      "#endif\n"
-      "#undef DARK\n"
-      "#ifdef DARK\n"
-      "*a: 5\n"
-      "#endif\n"
-      "#else\n"
-      "*a: 6\n"
-      "#endif\n";
+  const std::string content = "#ifdef COLOR\n"
+                              "#ifndef DARK\n"
+                              "*a: 1\n"
+                              "#else\n"
+                              "*a: 2\n"
+                              "#endif\n"
+                              "#define DARK\n"
+                              "#ifndef DARK\n"
+                              "#if NOT_READ > 1\n"  // inside a branch not taken: counted, not evaluated
+                              "*a: 3\n"
+                              "#endif\n"
+                              "#else\n"
+                              "*a: 4\n"
+                              "#endif\n"
+                              "#undef DARK\n"
+                              "#ifdef DARK\n"
+                              "*a: 5\n"
+                              "#endif\n"
+                              "#else\n"
+                              "*a: 6\n"
+                              "#endif\n";
   EXPECT_EQ(Expand(content), "3:*a: 1\n13:*a: 4\n");
 }
 
 TEST(XresourcesPreprocessor, CommentsGoAndContinuedLinesJoinKeepingTheirNumbers) {
-  EXPECT_EQ(Expand("/* a comment\n   over lines */ *a: 1\n*b: \\\n2 /* x */\n*c: 3\n"), "1: \n2: *a: 1\n3:*b: 2  \n5:*c: 3\n");
+  EXPECT_EQ(Expand("/* a comment\n   over lines */ *a: 1\n*b: \\\n2 /* x */\n*c: 3\n"),
+            "1: \n2: *a: 1\n3:*b: 2  \n5:*c: 3\n");
   EXPECT_EQ(Expand("#define LONG #12\\\n3456\n*x: LONG\n"), "3:*x: #123456\n");
 }
 
