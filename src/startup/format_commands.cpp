@@ -61,7 +61,11 @@ int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {
   color::Theme theme;
   if (!LoadTheme({operand, parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
   // The theme's own name, else the one given, else the file's.
-  if (theme.name.empty()) theme.name = parsed.Has("--name") ? parsed.Value("--name") : NameFromOperand(operand);
+  // A name asked for wins over the file's own, so two schemes can be told apart.
+  if (parsed.Has("--name"))
+    theme.name = parsed.Value("--name");
+  else if (theme.name.empty())
+    theme.name = NameFromOperand(operand);
   if (!WriteThemeAs(*to, theme, operand, OutputPath(parsed), parsed.Has("--force"), &code)) return code;
   return kExitOk;
 }

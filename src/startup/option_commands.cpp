@@ -20,7 +20,7 @@ constexpr OptionDefinition kOptions[] = {
     {"--from", "FORMAT", "the format of FILE; without it, found from the content"},
     {"--to", "FORMAT", "the format to write"},
     {"--scheme", "NAME", "the scheme to take from a file that holds several: a name, or foot's dark or light"},
-    {"--name", "NAME", "the name to write, for a theme whose file names none"},
+    {"--name", "NAME", "the name to write, instead of the theme's own"},
     {"--all-terminals", nullptr, "also to each other terminal of yours, saying how many"},
     {"-o", "OUT", "write to the file OUT instead of standard output (- is standard output)"},
     {"--force", nullptr, "let -o replace an existing file"},

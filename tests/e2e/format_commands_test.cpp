@@ -299,12 +299,13 @@ TEST(ConvertCommand, FillsWhatTheFormatNeedsAndSaysSoInOneLine) {
   EXPECT_EQ(JsonName(r.out), "Kelvaro");
 }
 
-TEST(ConvertCommand, TheNameIsTheThemesElseTheOneGivenElseTheFiles) {
+TEST(ConvertCommand, TheNameIsTheOneGivenElseTheThemesElseTheFiles) {
   TempDir dir;
   dir.Write("night sky.ini", FootTheme());
   dir.Write("theme.conf", KittyTheme());
   const std::string foot = (dir.Path() / "night sky.ini").string(), kitty = (dir.Path() / "theme.conf").string();
-  EXPECT_EQ(JsonName(RunCommand({"--convert", kitty, "--to", "tilix", "--name", "Other"}).out), "sample");
+  EXPECT_EQ(JsonName(RunCommand({"--convert", kitty, "--to", "tilix", "--name", "Other"}).out), "Other");
+  EXPECT_EQ(JsonName(RunCommand({"--convert", kitty, "--to", "tilix"}).out), "sample");
   EXPECT_EQ(JsonName(RunCommand({"--convert", foot, "--to", "tilix"}).out), "night sky");
   EXPECT_EQ(JsonName(RunCommand({"--convert", foot, "--to", "gogh", "--name=Deep Blue"}).out), "Deep Blue");
   EXPECT_EQ(JsonName(RunCommand({"--convert", "-", "--to", "windows-terminal", "--name", "Piped"}, FootTheme()).out),
