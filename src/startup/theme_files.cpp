@@ -12,14 +12,12 @@
 
 #include "dos/host_files.h"
 #include "formats/format_table.h"
-#include "formats/x_color_names.h"
+#include "formats/system_read_options.h"
 #include "startup/option_commands.h"
 #include "startup/program_entry.h"
 #include "terminal/visible_text.h"
 
 namespace {
-
-constexpr const char* kRgbTxt[] = {"/usr/share/X11/rgb.txt", "/etc/X11/rgb.txt"};
 
 std::string Shown(const std::string& operand) {
   return operand == "-" ? "(standard input)" : term::VisibleText(operand);
@@ -47,25 +45,6 @@ bool ReadStandardInput(std::string& content, std::string* error) {
       return false;
     }
   }
-}
-
-// What a format reads with: the scheme, and X's colour names from rgb.txt
-// the first time the file uses one (into names).
-formats::ReadOptions ReadOptionsFor(const std::string& scheme, std::optional<formats::XColorNames>& names) {
-  formats::ReadOptions options;
-  options.scheme = scheme;
-  if (access(kRgbTxt[0], R_OK) == 0 || access(kRgbTxt[1], R_OK) == 0) {
-    options.lookUpColorName = [&names](std::string_view name, color::Rgb& rgb) {
-      if (!names) {
-        std::string text, ignored;
-        for (const char* path : kRgbTxt)
-          if (dos::ReadRegularFile(path, kMaxThemeBytes, &text, &ignored)) break;
-        names.emplace(text);
-      }
-      return names->LookUp(name, rgb);
-    };
-  }
-  return options;
 }
 
 // A scheme named for a format whose files hold one palette is a mistake.
@@ -142,9 +121,8 @@ bool LoadTheme(const ThemeRequest& request, color::Theme& theme, int* exitCode) 
     if (!SchemeFits(*format, request.scheme, exitCode)) return false;
   }
 
-  std::optional<formats::XColorNames> names;
   formats::ReadError why;
-  if (!formats::ReadTheme(*format, content, ReadOptionsFor(request.scheme, names), theme, why)) {
+  if (!formats::ReadTheme(*format, content, formats::SystemReadOptions(request.scheme), theme, why)) {
     const std::string where = why.line > 0 ? "line " + std::to_string(why.line) + ": " : "";
     return Refuse(request.operand, std::string(format->name) + ": " + where + why.what, exitCode);
   }
@@ -154,8 +132,7 @@ bool LoadTheme(const ThemeRequest& request, color::Theme& theme, int* exitCode) 
 std::string ThemeFormatOf(const std::string& hostPath) {
   std::string content, error;
   if (!dos::ReadRegularFile(hostPath, kMaxThemeBytes, &content, &error)) return "";
-  std::optional<formats::XColorNames> names;
-  const formats::ReadOptions options = ReadOptionsFor("", names);
+  const formats::ReadOptions options = formats::SystemReadOptions("");
   std::vector<const formats::Format*> reading;
   for (const formats::Format* format : formats::DetectFormats(content, hostPath)) {
     color::Theme theme;
