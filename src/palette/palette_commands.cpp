@@ -9,6 +9,7 @@
 #include "framework/modal_run.h"
 #include "palette/palette.h"
 #include "palette/palette_file.h"
+#include "palette/theme_file.h"
 
 namespace {
 
@@ -45,11 +46,18 @@ void LoadPaletteCommand(TDeskTop& deskTop, TPaletteState& state, TColorBars& bar
       ExecModal(deskTop, std::move(dialog), [&](TFileNameDialog& shown) { name = shown.ComposeFileName(); });
   if (command == cmCancel || name.empty()) return;
 
-  if (!LoadPaletteFile(state, name)) {
+  // A theme of another program's format loads through the formats layer;
+  // a .PAL file, and any file of no other format, is a palette file.
+  color::Theme theme;
+  const ThemeFileLoad asTheme = LoadThemeFile(state, name, theme);
+  if (asTheme == ThemeFileLoad::Unreadable || (asTheme == ThemeFileLoad::NotATheme && !LoadPaletteFile(state, name))) {
     MessageBox(&deskTop, "Error loading file!", mfError | mfOKButton);
     return;
   }
   bars.SetBarValues(state.WorkPalette[state.CurrentColor]);
+  // The bars move one at a time and write the colours they pass through;
+  // the theme's own colours, at their full precision, go back over those.
+  if (asTheme == ThemeFileLoad::Loaded) ApplyThemeColors(state, theme);
 }
 
 void ChangeDirectoryCommand(TDeskTop& deskTop, dos::Dos& dos) {
