@@ -83,8 +83,9 @@ TEST_F(ThemeLoadTest, APalFileOrAFileOfNoFormatIsReadAsAPaletteFile) {
     for (int c = 0; c < 16; ++c) {
       if (c == palette.CurrentColor) continue;  // its bars hold at most 63, and write that
       const auto* b = reinterpret_cast<const uint8_t*>(k.bytes.data()) + 3 * c;
-      EXPECT_EQ(shown[static_cast<std::size_t>(c)],
-                (TRgb{static_cast<uint8_t>(b[0] & 63), static_cast<uint8_t>(b[1] & 63), static_cast<uint8_t>(b[2] & 63)}))
+      EXPECT_EQ(
+          shown[static_cast<std::size_t>(c)],
+          (TRgb{static_cast<uint8_t>(b[0] & 63), static_cast<uint8_t>(b[1] & 63), static_cast<uint8_t>(b[2] & 63)}))
           << k.host << " colour " << c;
     }
   }
