@@ -40,14 +40,18 @@ int RunApplyCommand(const OptionArguments& parsed, ProgramHost& host) {
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
 
   const bool all = parsed.Has("--all-terminals");
-  int others = 0;
+  protocol::OtherTerminalsResult others;
   std::string error;
   if (!host.SendColorsToTerminal(theme, all, &others, &error)) {
     std::fprintf(stderr, "kelvaro: cannot change the terminal's colours: %s\n", term::VisibleText(error).c_str());
     return kExitRefused;
   }
-  if (all) std::printf("kelvaro: applied to this terminal and %d other terminal%s\n", others, others == 1 ? "" : "s");
-  return kExitOk;
+  if (!all) return kExitOk;
+  // All reached is the command's output; anything less is said as a fault.
+  const bool everywhere = protocol::ReachedAll(others);
+  std::fprintf(everywhere ? stdout : stderr, "kelvaro: applied to this terminal%s\n",
+               protocol::DescribeOtherTerminals(others).c_str());
+  return everywhere ? kExitOk : kExitNotEverywhere;
 }
 
 int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {

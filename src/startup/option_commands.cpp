@@ -21,7 +21,7 @@ constexpr OptionDefinition kOptions[] = {
     {"--to", "FORMAT", "the format to write"},
     {"--scheme", "NAME", "the scheme to take from a file that holds several: a name, or foot's dark or light"},
     {"--name", "NAME", "the name to write, instead of the theme's own"},
-    {"--all-terminals", nullptr, "also to each other terminal of yours, saying how many"},
+    {"--all-terminals", nullptr, "also to each other terminal a session of yours runs on, saying what it reached"},
     {"-o", "OUT", "write to the file OUT instead of standard output (- is standard output)"},
     {"--force", nullptr, "let -o replace an existing file"},
 };

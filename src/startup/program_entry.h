@@ -8,6 +8,7 @@
 #include "color/theme.h"
 #include "dos/dos.h"
 #include "machine/vga.h"
+#include "protocol/other_terminals.h"
 #include "protocol/terminal_palette.h"
 #include "terminal/color_resolver.h"
 
@@ -38,11 +39,12 @@ class ProgramHost {
   // The editor, from capturing the palette to giving the screen back.
   virtual int RunInteractive(const ProgramRun& run) = 0;
   // Sends the theme's colours to the terminal as they are, only those it
-  // has; with allTerminals also to the user's other terminals, counting
-  // them.
-  virtual bool SendColorsToTerminal(const color::Theme& theme, bool allTerminals, int* othersReached,
-                                    std::string* error) {
-    (void)theme, (void)allTerminals, (void)othersReached;
+  // has; with allTerminals also to the user's other terminals, saying in
+  // *others what became of them. False only when this terminal was not
+  // changed.
+  virtual bool SendColorsToTerminal(const color::Theme& theme, bool allTerminals,
+                                    protocol::OtherTerminalsResult* others, std::string* error) {
+    (void)theme, (void)allTerminals, (void)others;
     if (error) *error = "no terminal to send colours to";
     return false;
   }
@@ -57,6 +59,8 @@ class ProgramHost {
 constexpr int kExitOk = 0;
 constexpr int kExitRefused = 1;
 constexpr int kExitFailed = 2;
+// --apply --all-terminals changed this terminal but not every other one.
+constexpr int kExitNotEverywhere = 4;
 
 // args excludes the program name. A first argument starting with "--" is an
 // option command (option_commands.h), "--" alone ends the options;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "machine/vga_check.h"
 #include "protocol/console_palette.h"
@@ -48,8 +49,8 @@ bool RealMachine::ApplyPaletteToTerminal(std::string* error) {
   return true;
 }
 
-bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTerminals, int* othersReached,
-                                       std::string* error) {
+bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTerminals,
+                                       protocol::OtherTerminalsResult* others, std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   std::array<term::Rgb8, 16> byAnsi{};
@@ -75,15 +76,13 @@ bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTermin
     if (error) *error = "cannot write to the terminal";
     return false;
   }
-  if (!allTerminals) return true;
+  if (!allTerminals || !others) return true;
   // The others are pseudo-terminals, never the Linux console.
-  std::string sequences;
+  std::vector<std::string> sequences;
   for (size_t n = 0; n < 16; ++n)
     if (theme.colors[n])
-      sequences += term::EncodePaletteSet(term::PaletteProtocol::Osc4, static_cast<int>(n), byAnsi[n]);
-  protocol::OtherTerminalsResult result;
-  if (!protocol::WriteToOtherTerminals(sequences, tty->Fd(), result, error)) return false;
-  if (othersReached) *othersReached = result.reached;
+      sequences.push_back(term::EncodePaletteSet(term::PaletteProtocol::Osc4, static_cast<int>(n), byAnsi[n]));
+  protocol::WriteToOtherTerminals(sequences, tty->Fd(), *others);
   return true;
 }
 

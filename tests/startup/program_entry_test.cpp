@@ -22,7 +22,7 @@ using testing_support::EmulatedMachine;
 
 class FakeHost : public ProgramHost {
  public:
-  explicit FakeHost(EmulatedMachine& machine) : machine_(machine) {}
+  explicit FakeHost(EmulatedMachine& machine) : machine_(machine) { othersResult.reached = 2; }
   vga::Vga& Vga() override { return machine_.vga; }
   dos::Dos& Dos() override { return machine_.dos; }
   bool ApplyPaletteToTerminal(std::string*) override {
@@ -38,13 +38,14 @@ class FakeHost : public ProgramHost {
     *error = drivesError;
     return drivesError.empty();
   }
-  bool SendColorsToTerminal(const color::Theme&, bool, int* othersReached, std::string*) override {
+  bool SendColorsToTerminal(const color::Theme&, bool, protocol::OtherTerminalsResult* others, std::string*) override {
     ++applied;
-    *othersReached = 2;
+    *others = othersResult;
     return true;
   }
   int applied = 0, interactive = 0, drivesSetUp = 0;
-  std::string drivesError;  // SetUpDrives fails with it when set
+  protocol::OtherTerminalsResult othersResult;  // what the others make of --all-terminals
+  std::string drivesError;                      // SetUpDrives fails with it when set
 
  private:
   EmulatedMachine& machine_;
@@ -317,6 +318,43 @@ TEST_F(ProgramEntryTest, ADoubleDashEndsTheOptions) {
       EXPECT_EQ(Colour(0), (TRgb{k.first, uint8_t(k.first + 1), uint8_t(k.first + 2)})) << k.args.back();
     }
   }
+}
+
+// --all-terminals reports success only where the colours went: all others
+// reached is the command's output, exit 0; anything less goes to standard
+// error with exit code 4, as this terminal was changed all the same.
+TEST_F(ProgramEntryTest, AllTerminalsSaysWhatWentWhereAndExitsFourOnAMiss) {
+  testing_support::TempDir outside;
+  outside.Write("theme.ini", FootTheme());
+  const std::string theme = outside.Str() + "/theme.ini";
+  protocol::OtherTerminalsResult reached, missed, unreachable;
+  reached.reached = 2, reached.noSession = 1;
+  missed.reached = 1, missed.full = 1;
+  unreachable.unreachable = "cannot read /dev/pts: Permission denied";
+  const struct {
+    protocol::OtherTerminalsResult others;
+    int code;
+    std::string out, err;
+  } cases[] = {
+      {reached, 0,
+       "kelvaro: applied to this terminal and 2 other terminals; 1 terminal of yours runs no session: left alone\n",
+       ""},
+      {missed, 4, "",
+       "kelvaro: applied to this terminal and 1 other terminal; 1 other terminal missed: its output is full\n"},
+      {unreachable, 4, "",
+       "kelvaro: applied to this terminal; cannot reach the others: cannot read /dev/pts: Permission denied\n"},
+  };
+  for (const auto& c : cases) {
+    host_.othersResult = c.others;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run({"--apply", theme, "--all-terminals"}), c.code);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), c.out);
+    EXPECT_EQ(stderr_, c.err);
+  }
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(Run({"--apply", theme}), 0) << "without the option the others are not looked for";
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(stderr_, "");
 }
 
 // Only the one-argument mode and the editor use the drives: a bad setting
