@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "startup/browse_command.h"
 #include "startup/format_commands.h"
 #include "startup/option_arguments.h"
 #include "startup/standard_output.h"
@@ -12,6 +13,7 @@ namespace {
 constexpr Operands kNothing = {"", "", "", 0, 0};
 constexpr Operands kOneFile = {"FILE", "FILE", " ('-' for standard input)", 1, 1};
 constexpr Operands kOneFormat = {"FORMAT", "FORMAT", " (see --formats)", 1, 1};
+constexpr Operands kThemePlaces = {"[DIR|FILE ...]", "DIR or FILE", "", 0, kNoLimit};
 
 constexpr OptionNeed kRequired = OptionNeed::Required;
 
@@ -74,6 +76,11 @@ const std::vector<OptionCommand>& OptionCommands() {
        "write this terminal's current sixteen colours",
        RunExportCommand},
       {"--formats", kNothing, {}, "the formats, and what each reads and writes", RunFormatsCommand},
+      {"--browse",
+       kThemePlaces,
+       {{"--to"}, {"-o"}, {"--force"}},
+       "look through themes, each shown on the whole terminal; Enter keeps one",
+       RunBrowseCommand},
   };
   return commands;
 }

@@ -2,6 +2,7 @@
 // between applying one palette file and the interactive run.
 #pragma once
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "protocol/other_terminals.h"
 #include "protocol/terminal_palette.h"
 #include "terminal/color_resolver.h"
+#include "terminal/terminal.h"
+
+constexpr int kExitOk = 0;
+constexpr int kExitRefused = 1;
+constexpr int kExitFailed = 2;
+// The theme browser ended with every colour put back.
+constexpr int kExitPutBack = 3;
+// --apply --all-terminals changed this terminal but not every other one.
+constexpr int kExitNotEverywhere = 4;
 
 // What one run of the program learns on its way.
 struct ProgramRun {
@@ -19,6 +29,13 @@ struct ProgramRun {
   // The one-argument mode's file, extension forced, as the user gave it.
   std::string PaletteFileName;
 };
+
+// A full-screen program on the terminal, from its first frame to its
+// end; returns the exit code. The host has captured the terminal's
+// colours into its VGA before, and puts the terminal back after it: each
+// colour the VGA shows at the start as it was reported, the others as
+// they show at the end.
+using ScreenSession = std::function<int(term::Terminal& terminal)>;
 
 // The machine the entry runs on: its VGA and DOS, and beyond them the
 // terminal; main supplies the real one, tests a stand-in.
@@ -38,6 +55,11 @@ class ProgramHost {
   virtual bool ApplyPaletteToTerminal(std::string* error) = 0;
   // The editor, from capturing the palette to giving the screen back.
   virtual int RunInteractive(const ProgramRun& run) = 0;
+  // Another full-screen program, taken in and put back as the editor is.
+  virtual int RunScreenSession(const ScreenSession& session) {
+    (void)session;
+    return kExitRefused;
+  }
   // Sends the theme's colours to the terminal as they are, only those it
   // has; with allTerminals also to the user's other terminals, saying in
   // *others what became of them. False only when this terminal was not
@@ -55,12 +77,6 @@ class ProgramHost {
     return false;
   }
 };
-
-constexpr int kExitOk = 0;
-constexpr int kExitRefused = 1;
-constexpr int kExitFailed = 2;
-// --apply --all-terminals changed this terminal but not every other one.
-constexpr int kExitNotEverywhere = 4;
 
 // args excludes the program name. A first argument starting with "--" is an
 // option command (option_commands.h), "--" alone ends the options;

@@ -95,6 +95,10 @@ bool RealMachine::ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, st
 }
 
 int RealMachine::RunInteractive(const ProgramRun& run) {
+  return RunScreenSession([&](term::Terminal& terminal) { return RunInteractiveSession(vga_, dos_, terminal, run); });
+}
+
+int RealMachine::RunScreenSession(const ScreenSession& session) {
   std::string error;
   std::unique_ptr<term::Tty> tty = ControllingTty(&error, term::Tty::Waking::Yes);
   if (!tty) {
@@ -141,7 +145,7 @@ int RealMachine::RunInteractive(const ProgramRun& run) {
   if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(protocol::ColorMapOf(answer));
   terminal.FeedInput(answer.leftoverInput);
 
-  const int code = RunInteractiveSession(vga_, dos_, terminal, run);
+  const int code = session(terminal);
 
   const protocol::AnsiMask written = protocol::AnsiMaskFromVgaMask(terminal.Renderer().PaletteWritten());
   std::string paletteAtExit = protocol::PaletteAtExit(answer, protocol, start, vga_, written);

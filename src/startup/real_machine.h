@@ -22,6 +22,7 @@ class RealMachine : public ProgramHost {
   bool SetUpDrives(std::string* error) override;
   bool ApplyPaletteToTerminal(std::string* error) override;
   int RunInteractive(const ProgramRun& run) override;
+  int RunScreenSession(const ScreenSession& session) override;
   bool SendColorsToTerminal(const color::Theme& theme, bool allTerminals, protocol::OtherTerminalsResult* others,
                             std::string* error) override;
   bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) override;

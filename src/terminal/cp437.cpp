@@ -91,4 +91,54 @@ void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 character at the front of `in`, its
+// code point in *c; 0 when the front is no such character.
+size_t DecodeUtf8(std::string_view in, char32_t* c) {
+  const auto byte = [&](size_t i) { return static_cast<uint8_t>(in[i]); };
+  const uint8_t lead = byte(0);
+  if (lead < 0x80) {
+    *c = lead;
+    return 1;
+  }
+  size_t need = 0;
+  uint8_t lowest = 0x80, highest = 0xBF;  // the second byte: no overlong form, no surrogate
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    need = 2, *c = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    need = 3, *c = lead & 0x0F;
+    if (lead == 0xE0) lowest = 0xA0;
+    if (lead == 0xED) highest = 0x9F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    need = 4, *c = lead & 0x07;
+    if (lead == 0xF0) lowest = 0x90;
+    if (lead == 0xF4) highest = 0x8F;
+  } else {
+    return 0;
+  }
+  if (in.size() < need) return 0;
+  for (size_t i = 1; i < need; ++i) {
+    const uint8_t b = byte(i);
+    if (b < (i == 1 ? lowest : 0x80) || b > (i == 1 ? highest : 0xBF)) return 0;
+    *c = *c << 6 | (b & 0x3F);
+  }
+  return need;
+}
+
+}  // namespace
+
+std::string Utf8ToCp437(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    char32_t c = 0;
+    const size_t length = DecodeUtf8(utf8, &c);
+    const int byte = length ? UnicodeToCp437(c) : -1;
+    out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+    utf8.remove_prefix(length ? length : 1);
+  }
+  return out;
+}
+
 }  // namespace term

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace term {
 
@@ -19,5 +20,11 @@ int UnicodeToCp437(char32_t c);
 // Appends `c` as UTF-8. Surrogates and values past U+10FFFF, which UTF-8
 // cannot carry, are appended as U+FFFD.
 void AppendUtf8(std::string& out, char32_t c);
+
+// Text from outside (a file's name, a theme's name) as the CP437 bytes the
+// framework draws: each well-formed UTF-8 character that code page 437 has
+// becomes its byte; a control character, a character it lacks and each
+// byte of malformed UTF-8 become '?'.
+std::string Utf8ToCp437(std::string_view utf8);
 
 }  // namespace term

@@ -69,3 +69,26 @@ TEST(Cp437, AppendUtf8EncodesEveryLength) {
 
 }  // namespace
 }  // namespace term
+
+namespace {
+
+TEST(Cp437Text, OutsideTextBecomesDrawableBytes) {
+  struct Case {
+    const char* utf8;
+    const char* cp437;
+  };
+  const Case cases[] = {
+      {"Dracula", "Dracula"},
+      {"Caf\xc3\xa9 \xc3\x91", "Caf\x82 \xa5"},    // é and Ñ have bytes of their own
+      {"\xe2\x96\x91 \xe2\x94\x82", "\xb0 \xb3"},  // a shade and a box line
+      {"a\x1b]4;1;?\x07z", "a?]4;1;?\x3fz"},       // controls never pass
+      {"\xe6\x97\xa5", "?"},                       // a character code page 437 lacks
+      {"\xff\xc3", "??"},                          // malformed bytes, one '?' each
+      {"\xc0\xaf", "??"},                          // an overlong '/'
+      {"\xed\xa0\x80", "???"},                     // a surrogate
+      {"\xc2\x9b", "?"},                           // an encoded C1 control
+  };
+  for (const Case& c : cases) EXPECT_EQ(term::Utf8ToCp437(c.utf8), c.cp437) << c.utf8;
+}
+
+}  // namespace
