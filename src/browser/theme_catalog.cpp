@@ -157,7 +157,8 @@ TThemeEntry MakeEntry(const std::string& path, TThemeFile& file) {
 }  // namespace
 
 int TThemeCatalog::Themes() const {
-  return static_cast<int>(std::count_if(entries.begin(), entries.end(), [](const TThemeEntry& e) { return e.IsTheme(); }));
+  return static_cast<int>(
+      std::count_if(entries.begin(), entries.end(), [](const TThemeEntry& e) { return e.IsTheme(); }));
 }
 
 TThemeCatalog FindThemes(const std::vector<TThemePlace>& places) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "browser/browser_commands.h"
-#include "framework/group.h"
 #include "browser/theme_kind.h"
+#include "framework/group.h"
 
 namespace {
 

@@ -16,6 +16,7 @@ void ShowThemeColours(vga::Vga& vga, const TStartColours& start, const color::Th
     const auto& own = theme ? theme->colors[static_cast<size_t>(color::VgaToAnsi(k))] : std::nullopt;
     // Set exactly, the start colours too: a register that keeps the six
     // bits of a theme's colour would otherwise keep its exact value.
-    vga.SetDacRegisterExact(vga.ReadPaletteRegister(static_cast<uint8_t>(k)), own ? *own : start[static_cast<size_t>(k)]);
+    vga.SetDacRegisterExact(vga.ReadPaletteRegister(static_cast<uint8_t>(k)),
+                            own ? *own : start[static_cast<size_t>(k)]);
   }
 }

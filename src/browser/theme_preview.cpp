@@ -91,7 +91,9 @@ void TThemePreview::Draw() {
     int count = 0;
   };
   std::vector<TPiece> pieces;
-  const auto put = [&](int y, int x, std::string text, uint8_t attr) { pieces.push_back({y, x, std::move(text), attr}); };
+  const auto put = [&](int y, int x, std::string text, uint8_t attr) {
+    pieces.push_back({y, x, std::move(text), attr});
+  };
 
   if (!entry) {
     put(1, 1, "No theme matches.", kGround);

@@ -58,9 +58,9 @@ int RunBrowseCommand(const OptionArguments& parsed, ProgramHost& host) {
   }
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
 
-  const std::vector<TThemePlace> places =
-      parsed.operands.empty() ? DefaultThemePlaces(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
-                              : NamedThemePlaces(parsed.operands);
+  const std::vector<TThemePlace> places = parsed.operands.empty()
+                                              ? DefaultThemePlaces(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"))
+                                              : NamedThemePlaces(parsed.operands);
   const TThemeCatalog catalog = FindThemes(places);
   if (catalog.entries.empty()) {
     const std::string notThemes = NotThemesText(catalog.notThemes);
