@@ -81,8 +81,8 @@ class BrowserScreenTest : public ::testing::Test {
     const auto palette = Colours(seed);
     for (int k = 0; k < 16; ++k) {
       const auto& c = palette[static_cast<size_t>(color::VgaToAnsi(k))];
-      if (!(machine_.vga.Resolve(k) == term::Rgb8{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]),
-                                                  static_cast<uint8_t>(c[2])}))
+      if (!(machine_.vga.Resolve(k) ==
+            term::Rgb8{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])}))
         return false;
     }
     return true;

@@ -40,7 +40,8 @@ struct FilterCase {
 
 TEST(ThemeFilter, ShowsNamesHoldingTheTextOfTheChosenKind) {
   const std::vector<FilterCase> cases = {
-      {"", TKindChoice::All,
+      {"",
+       TKindChoice::All,
        {"Dracula", "gruvbox-dark", "gruvbox-light", "Solarized Dark", "solarized-light", "Broken", "Caf\x82 Noir"}},
       {"SOLAR", TKindChoice::All, {"Solarized Dark", "solarized-light"}},
       {"dark", TKindChoice::All, {"gruvbox-dark", "Solarized Dark"}},
@@ -64,11 +65,10 @@ TEST(ThemeFilter, ShowsNamesHoldingTheTextOfTheChosenKind) {
 // entry it should drop, nor loses one.
 TEST(ThemeFilter, ItsNarrowingAgreesWithAFreshFilterAtEveryStep) {
   const std::vector<std::pair<std::string, TKindChoice>> steps = {
-      {"s", TKindChoice::All},     {"so", TKindChoice::All},    {"sol", TKindChoice::All},
-      {"sol", TKindChoice::Light}, {"so", TKindChoice::Light},  {"s", TKindChoice::Dark},
-      {"", TKindChoice::Dark},     {"g", TKindChoice::All},     {"gr", TKindChoice::All},
-      {"gru", TKindChoice::All},   {"grux", TKindChoice::All},  {"gru", TKindChoice::All},
-      {"Da", TKindChoice::All},    {"DAR", TKindChoice::Light}, {"dark", TKindChoice::All},
+      {"s", TKindChoice::All},    {"so", TKindChoice::All},    {"sol", TKindChoice::All},  {"sol", TKindChoice::Light},
+      {"so", TKindChoice::Light}, {"s", TKindChoice::Dark},    {"", TKindChoice::Dark},    {"g", TKindChoice::All},
+      {"gr", TKindChoice::All},   {"gru", TKindChoice::All},   {"grux", TKindChoice::All}, {"gru", TKindChoice::All},
+      {"Da", TKindChoice::All},   {"DAR", TKindChoice::Light}, {"dark", TKindChoice::All},
   };
   TThemeFilter typed(Entries());
   for (const auto& [text, kind] : steps) {

@@ -34,8 +34,7 @@ inline std::string Hex(const std::array<int, 3>& c, const char* prefix = "") {
 
 inline std::string Foot(const Palette& p) {
   std::string text = "[colors]\n";
-  for (int n = 0; n < 16; ++n)
-    text += (n < 8 ? "regular" : "bright") + std::to_string(n % 8) + "=" + Hex(p[n]) + "\n";
+  for (int n = 0; n < 16; ++n) text += (n < 8 ? "regular" : "bright") + std::to_string(n % 8) + "=" + Hex(p[n]) + "\n";
   return text;
 }
 
@@ -59,8 +58,7 @@ inline std::string Tilix(const Palette& p) {
 
 // The colour as the browser reads it from these files.
 inline color::Rgb Exact(const std::array<int, 3>& c) {
-  return color::FromChannels(static_cast<unsigned>(c[0]), static_cast<unsigned>(c[1]), static_cast<unsigned>(c[2]),
-                             8);
+  return color::FromChannels(static_cast<unsigned>(c[0]), static_cast<unsigned>(c[1]), static_cast<unsigned>(c[2]), 8);
 }
 
 }  // namespace browser_testing
