@@ -72,7 +72,8 @@ class BrowseInPty : public ::testing::Test {
   // Whether the terminal's palette holds the theme's sixteen colours once
   // it took these bytes (by default all the program wrote).
   bool PaletteShows(int seed, const std::string* output = nullptr) const {
-    const TerminalPalette now = testing_support::PaletteAfter(program_->Reports(), output ? *output : program_->Output());
+    const TerminalPalette now =
+        testing_support::PaletteAfter(program_->Reports(), output ? *output : program_->Output());
     const auto colours = Theme(seed);
     for (int n = 0; n < 16; ++n)
       if (!now[n] || ParseRgbText(*now[n]) != colours[n]) return false;
@@ -208,8 +209,7 @@ TEST_F(BrowseInPty, AFolderWithoutThemesSaysWhereItLooked) {
   const ProgramExit end = program.WaitForExit();
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.code, 2);
-  EXPECT_EQ(program.Stderr(),
-            "kelvaro: --browse: no themes in " + Themes() + "/readme.txt; 1 file is not a theme\n");
+  EXPECT_EQ(program.Stderr(), "kelvaro: --browse: no themes in " + Themes() + "/readme.txt; 1 file is not a theme\n");
   EXPECT_EQ(program.Output(), "");
 }
 
