@@ -38,8 +38,8 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 constexpr int kFiles = 1000;
 constexpr const char* kDebianFolders[] = {"/usr/share/foot/themes", "/usr/share/tilix/schemes"};
 // The formats the copies are written in, in turn.
-constexpr const char* kFormats[] = {"foot",    "kitty",  "alacritty", "wezterm", "windows-terminal", "iterm2",
-                                    "konsole", "tilix",  "gogh",      "xresources", "gpl",           "setvtrgb"};
+constexpr const char* kFormats[] = {"foot",  "kitty", "alacritty",  "wezterm", "windows-terminal", "iterm2", "konsole",
+                                    "tilix", "gogh",  "xresources", "gpl",     "setvtrgb"};
 
 std::vector<std::string> FilesIn(const std::string& folder) {
   std::vector<std::string> files;
@@ -191,9 +191,9 @@ std::size_t MinimumBytes(const Shown& before, const Shown& after, term::ColorMod
   if (palette)
     for (int k = 0; k < 16; ++k)
       if (before.rgb[static_cast<size_t>(k)] != after.rgb[static_cast<size_t>(k)])
-        bytes += term::EncodePaletteSet(term::PaletteProtocol::Osc4, color::VgaToAnsi(k),
-                                        after.rgb[static_cast<size_t>(k)])
-                     .size();
+        bytes +=
+            term::EncodePaletteSet(term::PaletteProtocol::Osc4, color::VgaToAnsi(k), after.rgb[static_cast<size_t>(k)])
+                .size();
   const auto rgbParams = [](term::Rgb8 c) { return 5 + Digits(c.r) + 1 + Digits(c.g) + 1 + Digits(c.b); };
   const auto indexParams = [](int k, bool fg) { return k < 8 ? std::size_t{2} : std::size_t{fg ? 2u : 3u}; };
   bool havePen = false;
@@ -272,7 +272,8 @@ struct FilterScene {
     terminal.Flush();
   }
   double TypeAndTakeBack() {
-    static const uint16_t keys[] = {'t', 'h', 'e', 'm', 'e', '-', '1', kbBack, kbBack, kbBack, kbBack, kbBack, kbBack, kbBack};
+    static const uint16_t keys[] = {'t',    'h',    'e',    'm',    'e',    '-',    '1',
+                                    kbBack, kbBack, kbBack, kbBack, kbBack, kbBack, kbBack};
     const auto a = Clock::now();
     for (uint16_t k : keys) {
       Key(*app, k);
