@@ -1,20 +1,8 @@
 #include "browser/theme_kind.h"
 
-#include <cmath>
+#include <algorithm>
 
-namespace {
-
-// Where black and white text contrast alike with a ground:
-// (L + 0.05) / 0.05 = 1.05 / (L + 0.05).
-const double kEvenLuminance = std::sqrt(1.05 * 0.05) - 0.05;
-
-// The relative luminance of WCAG 2.
-double RelativeLuminance(const color::Rgb& c) {
-  const auto linear = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
-  return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
-}
-
-}  // namespace
+#include "readability/contrast.h"
 
 std::optional<color::Rgb> GroundOf(const color::Theme& theme) {
   if (const auto& background = theme[color::Special::Background]) return background;
@@ -24,12 +12,23 @@ std::optional<color::Rgb> GroundOf(const color::Theme& theme) {
 TThemeKind KindOf(const color::Theme& theme) {
   const auto ground = GroundOf(theme);
   if (!ground) return TThemeKind::Unknown;
-  return RelativeLuminance(*ground) > kEvenLuminance ? TThemeKind::Light : TThemeKind::Dark;
+  const double luminance = readability::RelativeLuminance(*ground);
+  // Black text reads better on it than white: a light theme.
+  return readability::ContrastRatio(luminance, 0.0) > readability::ContrastRatio(luminance, 1.0) ? TThemeKind::Light
+                                                                                                 : TThemeKind::Dark;
 }
 
-std::optional<double> LowestContrast(const color::Theme&) {
-  // Waits for the readability layer's contrast ratio.
-  return std::nullopt;
+std::optional<double> LowestContrast(const color::Theme& theme) {
+  const auto ground = GroundOf(theme);
+  if (!ground) return std::nullopt;
+  const double groundLuminance = readability::RelativeLuminance(*ground);
+  std::optional<double> lowest;
+  for (size_t n = 1; n <= 7; ++n) {
+    if (!theme.colors[n]) return std::nullopt;
+    const double ratio = readability::ContrastRatio(readability::RelativeLuminance(*theme.colors[n]), groundLuminance);
+    lowest = std::min(lowest.value_or(ratio), ratio);
+  }
+  return lowest;
 }
 
 const char* KindName(TThemeKind kind) {

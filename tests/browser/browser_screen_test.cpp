@@ -108,7 +108,7 @@ TEST_F(BrowserScreenTest, TheFirstFrameListsTheThemesAndShowsTheFirstOnTheWholeS
   EXPECT_EQ(Row(kListY + 2).substr(kListX, 37), "charlie             xresources   dark");
   EXPECT_EQ(Row(kListY + 4).substr(kListX, 24), "echo                ?   ");
   EXPECT_TRUE(ScreenHolds("5 of 4 themes, 1 file is not a theme")) << "the counts count entries shown";
-  EXPECT_TRUE(ScreenHolds("foot \xB3 " + dir_.Str() + "/alpha.ini \xB3 dark"));
+  EXPECT_TRUE(ScreenHolds("foot \xB3 " + dir_.Str() + "/alpha.ini \xB3 dark \xB3 lowest contrast of 1-7 "));
   EXPECT_TRUE(ScreenHolds(" Enter Keep "));
   EXPECT_TRUE(VgaShows(0));
   // The preview: the theme's name, the numbered swatches in their colours.

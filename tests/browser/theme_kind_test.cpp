@@ -32,3 +32,23 @@ TEST(ThemeKind, ComesFromTheBackgroundElseColourZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThemeContrast, TheLowestOfColoursOneToSevenOnTheGround) {
+  color::Theme theme;
+  theme.colors[0] = Grey(0);
+  for (size_t n = 1; n < 16; ++n) theme.colors[n] = Grey(0);
+  theme[color::Special::Background] = Grey(255);
+  theme.colors[3] = Grey(0x77);  // 4.48:1 on white, WCAG's own example
+  theme.colors[9] = Grey(0xfe);  // past colour 7: not counted
+  ASSERT_TRUE(LowestContrast(theme));
+  EXPECT_NEAR(*LowestContrast(theme), 4.478, 0.001);
+  // Colour 0 is the ground where there is no background: black on black.
+  theme[color::Special::Background] = std::nullopt;
+  EXPECT_NEAR(*LowestContrast(theme), 1.0, 1e-9);
+  theme.colors[5] = std::nullopt;
+  EXPECT_FALSE(LowestContrast(theme)) << "a colour of 1-7 missing";
+}
+
+}  // namespace

@@ -119,8 +119,7 @@ TEST_F(TmuxBrowseTest, EachHighlightedThemeShowsAndEnterKeepsIt) {
   tmux_->Keys("Enter");
   ASSERT_TRUE(tmux_->WaitFor("EXIT=0 THEME=" + Themes() + "/second.conf.", 10s)) << tmux_->Capture();
   const auto kept = Theme(2);
-  EXPECT_TRUE(tmux_->WaitFor("ANSWERAFTER=" + Answer(kept[1]) + " " + Answer(kept[4]) + "."))
-      << tmux_->Capture();
+  EXPECT_TRUE(tmux_->WaitFor("ANSWERAFTER=" + Answer(kept[1]) + " " + Answer(kept[4]) + ".")) << tmux_->Capture();
   EXPECT_EQ(tmux_->Capture().find("Themes"), std::string::npos) << "the screen was not given back";
 }
 
