@@ -8,6 +8,8 @@
 
 #include "browser/browser_app.h"
 #include "browser/theme_catalog.h"
+#include "dos/host_file_links.h"
+#include "dos/host_files.h"
 #include "formats/format_table.h"
 #include "startup/option_commands.h"
 #include "startup/theme_files.h"
@@ -32,10 +34,31 @@ formats::ThemePalette PaletteOf(const color::Theme& theme, const TStartColours& 
 }
 
 // The chosen file's path for a script: as it is where standard output is a
-// pipe or a file, with visible escapes where it is a terminal.
-bool PrintPath(const std::string& path) {
+// pipe or a file, with visible escapes where it is a terminal. A failed
+// write is the option commands' one check's to report.
+void PrintPath(const std::string& path) {
   const std::string shown = isatty(STDOUT_FILENO) ? term::VisibleText(path) : path;
-  return std::fprintf(stdout, "%s\n", shown.c_str()) >= 0 && std::fflush(stdout) == 0;
+  std::fprintf(stdout, "%s\n", shown.c_str());
+}
+
+// Refuses, before the screen is taken, an output the save at the end would
+// refuse: an existing file without --force, anything but a file, a device
+// or an open descriptor (those are written into), a folder that is not
+// there. False, having said why.
+bool OutputCanBeWritten(const std::string& path, bool mayReplace) {
+  dos::HostEntry at;
+  std::string error;
+  if (dos::FindHostEntry(path, at, &error)) {
+    if (!at.exists || at.kernelLink || S_ISCHR(at.st.st_mode)) return true;
+    if (!S_ISREG(at.st.st_mode))
+      error = dos::kNotARegularFile;
+    else if (!mayReplace)
+      error = "exists; use --force";
+    else
+      return true;
+  }
+  std::fprintf(stderr, "kelvaro: %s: %s\n", term::VisibleText(path).c_str(), term::VisibleText(error).c_str());
+  return false;
 }
 
 }  // namespace
@@ -50,11 +73,7 @@ int RunBrowseCommand(const OptionArguments& parsed, ProgramHost& host) {
     if (!(to = WritableFormat(kCommand, parsed.Value("--to"), &code))) return code;
     // Standard output carries the chosen path.
     if (out.empty() || out == "-") return UsageError("--browse: -o needs a file: standard output takes the path");
-    struct stat st {};
-    if (!parsed.Has("--force") && lstat(out.c_str(), &st) == 0) {
-      std::fprintf(stderr, "kelvaro: %s: exists; use --force\n", term::VisibleText(out).c_str());
-      return kExitFailed;
-    }
+    if (!OutputCanBeWritten(out, parsed.Has("--force"))) return kExitFailed;
   }
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
 
@@ -81,6 +100,6 @@ int RunBrowseCommand(const OptionArguments& parsed, ProgramHost& host) {
   if (session != kExitOk) return session;
   if (to && !WriteThemeOutput(to->write(PaletteOf(kept->theme, start)), to->binary, out, parsed.Has("--force"), &code))
     return code;
-  if (!PrintPath(kept->path)) return kExitFailed;
+  PrintPath(kept->path);
   return kExitOk;
 }

@@ -201,7 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"OutIsStandardOutput", {"--to", "kitty", "-o", "-"}, 2, "standard output takes the path"},
                       Refusal{"UnknownFormat", {"--to", "nosuch", "-o", "x"}, 2, "unknown format 'nosuch'"},
                       Refusal{"ReadOnlyFormat", {"--to", "base16", "-o", "x"}, 2, "can be read but not written"},
-                      Refusal{"UnknownOption", {"--fast"}, 2, "unrecognized option '--fast'"}),
+                      Refusal{"UnknownOption", {"--fast"}, 2, "unrecognized option '--fast'"},
+                      Refusal{"OutIsAFolder", {"--to", "kitty", "-o", "/", "--force"}, 2, "/: not a regular file"},
+                      Refusal{"OutInAMissingFolder",
+                              {"--to", "kitty", "-o", "/no-such-folder/x.conf"},
+                              2,
+                              "/no-such-folder/x.conf: "}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 TEST_F(BrowseInPty, AFolderWithoutThemesSaysWhereItLooked) {
