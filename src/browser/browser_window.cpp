@@ -69,7 +69,7 @@ void TBrowserWindow::Layout() {
   FilterLine->Locate(Rect(6, 1, choiceX, 2));
   KindChoice->Locate(Rect(choiceX, 1, split + 1, 2));
   Heading->Locate(Rect(2, 2, split, 3));
-  Heading->text = TThemeListBox::Heading(std::max(split - 3, 0));
+  Heading->text = TThemeListBox::Heading(std::max(split - 2, 0));  // as wide as an item's text
   List->Locate(Rect(1, 3, split, bottom - 2));
   ListBar->Locate(Rect(split, 3, split + 1, bottom - 2));
   ListBar->SetStep(std::max(List->size.y - 1, 1), 1);

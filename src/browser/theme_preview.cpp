@@ -61,10 +61,10 @@ const std::vector<TThemePreview::TSampleLine>& TThemePreview::SampleLines() {
   // VGA colours: 1 blue, 2 green, 3 cyan, 4 red, 5 magenta, 6 brown
   // (the terminal's yellow), 8 and up their bright forms.
   static const std::vector<TSampleLine> lines = {
-      {{"ann@box", 10}, {":", 7}, {"~/src/kelvaro", 9}, {" (main)", 6}, {"$ ls", 7}},
+      {{"ann@box", 10}, {":", 7}, {"~/src/app", 9}, {" (main)", 6}, {"$ ls", 7}},
       {{"bin/", 9}, {"  ", 7}, {"docs/", 9}, {"  ", 7}, {"build.sh", 10}, {"  notes.txt", 7}},
       {{"lib@", 11}, {"  ", 7}, {"logo.png", 13}, {"  ", 7}, {"old.tar.gz", 12}},
-      {{"ann@box", 10}, {":", 7}, {"~/src/kelvaro", 9}, {" (main)", 6}, {"$ git diff", 7}},
+      {{"ann@box", 10}, {":", 7}, {"~/src/app", 9}, {" (main)", 6}, {"$ git diff", 7}},
       {{"diff --git a/hello.c b/hello.c", 15}},
       {{"@@ -1,3 +1,3 @@", 3}, {" int main()", 7}},
       {{"-  puts(\"hello\");", 4}},
