@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -466,5 +467,122 @@ INSTANTIATE_TEST_SUITE_P(Terminals, TerminalMatrix,
                                             ::testing::Values(Display::Palette, Display::TrueColor),
                                             ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
                          CaseName);
+
+}  // namespace
+
+namespace {
+
+// The theme browser in the same terminals: the swatches of the preview
+// show each highlighted theme (pixels in the screenshots); Enter keeps it
+// (the palette answers after the program); Esc gives every answer back
+// byte for byte. The cells of Quit::Retain keep, those of DiscardMenu put
+// back with Esc.
+class BrowserMatrix : public TerminalMatrix {
+ protected:
+  // Sixteen colours by ANSI index, none of them the terminals' own.
+  static std::vector<Rgb8> Theme(int seed) {
+    std::vector<Rgb8> colours;
+    for (int n = 0; n < 16; ++n) colours.push_back({seed * 60 + n * 7 + 5, 200 - n * 11, 40 + seed * 50 + n * 3});
+    return colours;
+  }
+  static std::string Kitty(int seed) {
+    std::string text;
+    const auto colours = Theme(seed);
+    for (int n = 0; n < 16; ++n) text += "color" + std::to_string(n) + " #" + Hex(colours[n]) + "\n";
+    return text;
+  }
+  std::string BrowseScript(Display display) const {
+    const std::string probe = TerminalOnXvfb::Quote(KELVARO_TERMINAL_PROBE);
+    return std::string("printf '") + kUserColours + "'\n" + "stty -g > " + Q("before.stty") + "\n" + probe + " " +
+           Q("before") + "\n" +
+           "env -u COLORTERM KELVARO_DISPLAY=" + (display == Display::TrueColor ? "truecolor " : "palette ") +
+           TerminalOnXvfb::Quote(KELVARO_BINARY) + " --browse " + Q("themes") + " >" + Q("chosen.txt") + " 2>" +
+           Q("stderr.txt") + "\n" + "echo $? > " + Q("exit.txt") + "\n" + "stty -g > " + Q("after.stty") + "\n" +
+           probe + " " + Q("after") + "\n";
+  }
+};
+
+// The preview's swatch of VGA colour k on the 80 x 25 screen: its middle cell.
+int SwatchColumn(int k) { return 44 + 4 * (k % 8); }
+int SwatchRow(int k) { return 4 + 2 * (k / 8); }
+
+TEST_P(BrowserMatrix, ShowsEachThemeAndKeepsOrPutsBack) {
+  const auto [terminal, display, quit] = GetParam();
+  if (InsideScreen(terminal) && display == Display::TrueColor)
+    GTEST_SKIP() << "GNU screen 4.09 draws 24-bit colours as faint ones: truecolor cannot show there";
+  const std::string themes = File("themes");
+  std::filesystem::create_directories(themes);
+  std::ofstream(themes + "/first.conf") << Kitty(1);
+  std::ofstream(themes + "/second.conf") << Kitty(2);
+
+  TerminalOnXvfb session(dir_.Path());
+  const std::string started = session.Start(BrowseScript(display), CommandFor(terminal, session));
+  if (started.rfind("cannot start", 0) == 0 || started.rfind("no ", 0) == 0)
+    GTEST_SKIP() << Name(terminal) << " did not start here: " << started;
+  ASSERT_EQ(started, "");
+  Probe before, after;
+  Picture cleared;
+  ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
+
+  std::string error, mismatch;
+  Cells cells;
+  const auto showsTheme = [&](int seed) {
+    const auto colours = Theme(seed);
+    for (const auto end = std::chrono::steady_clock::now() + 20s; std::chrono::steady_clock::now() < end;) {
+      const Picture frame = session.Screenshot(&error);
+      if (!error.empty()) return false;
+      cells = Changed(cleared, frame);
+      if (!cells.Plausible()) continue;
+      mismatch.clear();
+      for (int k = 0; k < 16; ++k) {
+        const Rgb8 shown = cells.Centre(frame, SwatchColumn(k), SwatchRow(k));
+        if (!(shown == colours[static_cast<size_t>(Ansi(k))]))
+          mismatch += " VGA " + std::to_string(k) + " shows " + Hex(shown) + ";";
+      }
+      if (mismatch.empty()) return true;
+    }
+    return false;
+  };
+  ASSERT_TRUE(showsTheme(1)) << "the first theme's swatches:" << mismatch << error;
+  ASSERT_TRUE(session.Keys("Down", &error)) << error;
+  ASSERT_TRUE(showsTheme(2)) << "the second theme's swatches:" << mismatch << error;
+  const bool keep = quit == Quit::Retain;
+  ASSERT_TRUE(session.Keys(keep ? "Return" : "Escape", &error)) << error;
+
+  ASSERT_EQ(RunProbe(session, "after", &after, nullptr), "");
+  ASSERT_TRUE(session.WaitForExit(20s)) << "the terminal did not end after its script";
+  EXPECT_EQ(dir_.Read("exit.txt"), keep ? "0\n" : "3\n");
+  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  EXPECT_EQ(dir_.Read("chosen.txt"), keep ? themes + "/second.conf\n" : "");
+
+  const auto kept = Theme(2);
+  for (int n = 0; n < 16; ++n) {
+    const Rgb8 bandBefore = cells.Centre(before.bands, kBandWidth * n + 2, 12);
+    const Rgb8 bandAfter = cells.Centre(after.bands, kBandWidth * n + 2, 12);
+    if (keep) {
+      const auto now = Reported(after, n);
+      ASSERT_TRUE(now) << "ANSI " << n << " unanswered after Enter";
+      EXPECT_EQ(Hex(*now), Hex(kept[static_cast<size_t>(n)])) << "ANSI " << n << " after Enter";
+      EXPECT_EQ(Hex(bandAfter), Hex(kept[static_cast<size_t>(n)])) << "ANSI " << n << " as shown after Enter";
+    } else {
+      EXPECT_EQ(Printable(after.replies[n]), Printable(before.replies[n])) << "ANSI " << n << " answers differently";
+      EXPECT_EQ(Hex(bandAfter), Hex(bandBefore)) << "ANSI " << n << " looks different";
+    }
+  }
+  EXPECT_EQ(after.stty, before.stty);
+  EXPECT_EQ(Printable(after.modes), Printable(before.modes));
+}
+
+std::string BrowserCaseName(const ::testing::TestParamInfo<Case>& info) {
+  const auto [terminal, display, quit] = info.param;
+  return std::string(Name(terminal)) + (display == Display::TrueColor ? "TrueColor" : "Palette") +
+         (quit == Quit::Retain ? "Enter" : "Esc");
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, BrowserMatrix,
+                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::Kitty),
+                                            ::testing::Values(Display::Palette, Display::TrueColor),
+                                            ::testing::Values(Quit::Retain, Quit::DiscardMenu)),
+                         BrowserCaseName);
 
 }  // namespace
