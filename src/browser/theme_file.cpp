@@ -33,12 +33,8 @@ formats::ReadOptions Options() {
 }
 
 bool ReadAs(const formats::Format& format, std::string_view content, color::Theme& theme) {
-  formats::ThemePalette palette;
   formats::ReadError ignored;
-  if (!formats::ReadPalette(format, content, Options(), palette, ignored)) return false;
-  theme = color::Theme{};
-  for (size_t n = 0; n < 16; ++n) theme.colors[n] = palette[n];
-  return true;
+  return formats::ReadTheme(format, content, Options(), theme, ignored);
 }
 
 }  // namespace

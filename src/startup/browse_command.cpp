@@ -26,11 +26,14 @@ std::string PlacesText(const std::vector<TThemePlace>& places) {
   return text;
 }
 
-formats::ThemePalette PaletteOf(const color::Theme& theme, const TStartColours& start) {
-  formats::ThemePalette palette;
+// The kept theme as the terminal showed it: a colour it lacks is the
+// terminal's own from the start; its name, else its file's.
+color::Theme AsShown(const TThemeEntry& kept, const TStartColours& start) {
+  color::Theme theme = kept.theme;
   for (size_t n = 0; n < 16; ++n)
-    palette[n] = theme.colors[n] ? *theme.colors[n] : start[static_cast<size_t>(color::AnsiToVga(static_cast<int>(n)))];
-  return palette;
+    if (!theme.colors[n]) theme.colors[n] = start[static_cast<size_t>(color::AnsiToVga(static_cast<int>(n)))];
+  if (theme.name.empty()) theme.name = NameFromOperand(kept.path);
+  return theme;
 }
 
 // The chosen file's path for a script: as it is where standard output is a
@@ -98,8 +101,7 @@ int RunBrowseCommand(const OptionArguments& parsed, ProgramHost& host) {
     return kept ? kExitOk : kExitPutBack;
   });
   if (session != kExitOk) return session;
-  if (to && !WriteThemeOutput(to->write(PaletteOf(kept->theme, start)), to->binary, out, parsed.Has("--force"), &code))
-    return code;
+  if (to && !WriteThemeAs(*to, AsShown(*kept, start), kept->path, out, parsed.Has("--force"), &code)) return code;
   PrintPath(kept->path);
   return kExitOk;
 }

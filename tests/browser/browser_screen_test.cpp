@@ -283,3 +283,30 @@ TEST_F(BrowserScreenTest, NamesAndPathsFromFilesNeverReachTheScreenRaw) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BrowserScreenTest, AColourAThemeLacksShowsAsTheTerminalHadIt) {
+  // X resources of colours 0-7 only: 8-15 keep the terminal's own.
+  std::string eight;
+  const auto palette = Colours(7);
+  for (int n = 0; n < 8; ++n) eight += "*color" + std::to_string(n) + ": #" + browser_testing::Hex(palette[n]) + "\n";
+  dir_.Write("aaa-eight", eight);
+  Start();
+  ASSERT_EQ(Highlighted()->name, "aaa-eight");
+  for (int k = 0; k < 16; ++k) {
+    const int ansi = color::VgaToAnsi(k);
+    const term::Rgb8 shown = machine_.vga.Resolve(k);
+    if (ansi < 8) {
+      const auto& c = palette[static_cast<size_t>(ansi)];
+      EXPECT_EQ(shown, (term::Rgb8{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])}))
+          << "VGA " << k;
+    } else {
+      EXPECT_EQ(shown,
+                (term::Rgb8{static_cast<uint8_t>(10 + k), static_cast<uint8_t>(20 + k), static_cast<uint8_t>(30 + k)}))
+          << "VGA " << k;
+    }
+  }
+}
+
+}  // namespace

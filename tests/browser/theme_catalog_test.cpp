@@ -100,11 +100,11 @@ TEST_F(ThemeCatalogTest, NamedFilesAndFoldersAreReadInTheirOrder) {
 }
 
 TEST_F(ThemeCatalogTest, AProgramsFolderGivesOnlyItsOwnFilesAndAMissingOneNothing) {
-  dir_.Write("konsole/Breeze.colorscheme", "[Color0]\nColor=35,38,39\n");
+  dir_.Write("konsole/Empty.colorscheme", "[General]\nDescription=No colours at all\n");
   dir_.Write("konsole/1x2-terminals.json", "{\"not\": \"a theme\"}");
   const TThemeCatalog catalog =
       FindThemes({{dir_.Str() + "/konsole", ".colorscheme"}, {dir_.Str() + "/not-installed", ""}});
-  // The half scheme is counted, the layout file is not looked at.
+  // The scheme without a colour is counted, the layout file is not looked at.
   EXPECT_TRUE(catalog.entries.empty());
   EXPECT_EQ(catalog.notThemes, 1);
 }
@@ -152,6 +152,27 @@ TEST(ThemeCatalog, NamesFromFilesAreCodePage437) {
   ASSERT_EQ(catalog.entries.size(), 1u);
   EXPECT_EQ(catalog.entries[0].name, "caf\x82?[2J");
   EXPECT_EQ(catalog.entries[0].foldedName, "caf\x82?[2j");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ThemeCatalog, AThemesOwnNameAndBackgroundCount) {
+  TempDir dir;
+  // Its own name wins over the file's; its background decides the kind,
+  // whatever colour 0 is; and a background makes it another theme than the
+  // same sixteen colours without one.
+  dir.Write("a.conf", "## name: Nord Aurora\n" + browser_testing::Kitty(Colours(0)));
+  dir.Write("b.ini", browser_testing::Foot(Colours(0)) + "background=fdf6e3\n");
+  dir.Write("c.ini", browser_testing::Foot(Colours(0)));
+  const TThemeCatalog catalog = FindThemes(NamedThemePlaces({dir.Str()}));
+  EXPECT_EQ(Names(catalog), (std::vector<std::string>{"b", "Nord Aurora"}));
+  EXPECT_EQ(catalog.duplicates, 1);  // c.ini is a.conf's colours again, without a name
+  ASSERT_NE(Named(catalog, "b"), nullptr);
+  EXPECT_EQ(Named(catalog, "b")->kind, TThemeKind::Light);
+  EXPECT_EQ(Named(catalog, "Nord Aurora")->kind, TThemeKind::Dark);
+  EXPECT_EQ(Named(catalog, "Nord Aurora")->path, dir.Str() + "/a.conf");
 }
 
 }  // namespace
