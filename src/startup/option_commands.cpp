@@ -79,7 +79,7 @@ const std::vector<OptionCommand>& OptionCommands() {
       {"--browse",
        kThemePlaces,
        {{"--to"}, {"-o"}, {"--force"}},
-       "look through themes, each shown on the whole terminal; Enter keeps one",
+       "look through themes, each shown on the whole terminal",
        RunBrowseCommand},
   };
   return commands;

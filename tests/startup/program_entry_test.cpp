@@ -254,7 +254,7 @@ TEST_F(ProgramEntryTest, AWrongOptionIsAUsageErrorNeverTheEditor) {
       {{"--bogus", "x", "y"}, "unrecognized option '--bogus'"},
       {{"--conv", "x"}, "unrecognized option '--conv'"},
       {{"--help=x"}, "--help takes no arguments, but was given 'x'"},
-      {{"--to", "kitty", "--convert", "x"}, "--to is an option of --convert, which comes first"},
+      {{"--to", "kitty", "--convert", "x"}, "--to is an option of --convert or --browse, which comes first"},
       {{"--from=kitty"}, "--from is an option of --apply or --convert, which comes first"},
       {{"--help", "x"}, "--help takes no arguments, but was given 'x'"},
       {{"--version", "--help"}, "--version takes no arguments, but was given '--help'"},
