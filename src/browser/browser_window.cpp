@@ -114,9 +114,12 @@ void TBrowserWindow::HandleEvent(TEvent& event) {
 void TBrowserWindow::Refilter() {
   const std::vector<int>& shown = Filter.Apply(FilterLine->data, KindChoice->value);
   List->SetShown(shown);
-  std::string counts = std::to_string(shown.size()) + " of " + Plural(Catalog.Themes(), "theme", "themes");
+  const int entries = static_cast<int>(Catalog.entries.size());
+  std::string counts = std::to_string(shown.size()) + " of " + std::to_string(entries) + " shown";
+  if (const int unreadable = entries - Catalog.Themes(); unreadable > 0)
+    counts += ", " + std::to_string(unreadable) + " cannot be read";
   if (Catalog.notThemes > 0) counts += ", " + NotThemesText(Catalog.notThemes);
-  if (Catalog.duplicates > 0) counts += ", " + Plural(Catalog.duplicates, "found twice", "found twice");
+  if (Catalog.duplicates > 0) counts += ", " + Plural(Catalog.duplicates, "copy", "copies") + " left out";
   CountsLine->SetText(counts);
   ShowHighlighted();
 }

@@ -107,7 +107,7 @@ TEST_F(BrowserScreenTest, TheFirstFrameListsTheThemesAndShowsTheFirstOnTheWholeS
   EXPECT_EQ(Row(kListY + 1).substr(kListX, 38), "bravo               kitty        light");
   EXPECT_EQ(Row(kListY + 2).substr(kListX, 37), "charlie             xresources   dark");
   EXPECT_EQ(Row(kListY + 4).substr(kListX, 24), "echo                ?   ");
-  EXPECT_TRUE(ScreenHolds("5 of 4 themes, 1 file is not a theme")) << "the counts count entries shown";
+  EXPECT_TRUE(ScreenHolds("5 of 5 shown, 1 cannot be read, 1 file is not a theme"));
   EXPECT_TRUE(ScreenHolds("foot \xB3 " + dir_.Str() + "/alpha.ini \xB3 dark \xB3 lowest contrast of 1-7 "));
   EXPECT_TRUE(ScreenHolds(" Enter Keep "));
   EXPECT_TRUE(VgaShows(0));
@@ -154,7 +154,7 @@ TEST_F(BrowserScreenTest, LettersTypedAnywhereFilterAndTheListKeepsTheFocus) {
   EXPECT_EQ(Row(kListY).substr(kListX, 7), "alpha  ");
   EXPECT_EQ(Row(kListY + 1).substr(kListX, 7), "charlie");
   EXPECT_EQ(Row(kListY + 2).substr(kListX, 7), "       ");
-  EXPECT_TRUE(ScreenHolds("2 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("2 of 5 shown"));
   // The arrows still move the highlight, and the preview follows.
   Key(kbDown);
   EXPECT_EQ(Highlighted()->name, "charlie");
@@ -169,25 +169,25 @@ TEST_F(BrowserScreenTest, LettersTypedAnywhereFilterAndTheListKeepsTheFocus) {
   Key(kbEnter);
   EXPECT_FALSE(Ended()) << "Enter with nothing highlighted keeps nothing";
   for (int i = 0; i < 4; ++i) Key(kbBack);
-  EXPECT_TRUE(ScreenHolds("5 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("5 of 5 shown"));
   EXPECT_EQ(Highlighted()->name, "charlie");
 }
 
 TEST_F(BrowserScreenTest, F2AndAClickChooseDarkLightOrAll) {
   Key(kbF2);  // dark: alpha, charlie
-  EXPECT_TRUE(ScreenHolds("2 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("2 of 5 shown"));
   Key(kbF2);  // light: bravo, delta
-  EXPECT_TRUE(ScreenHolds("2 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("2 of 5 shown"));
   EXPECT_EQ(Highlighted()->name, "bravo");
   EXPECT_TRUE(VgaShows(1));
   Key(kbF2);
-  EXPECT_TRUE(ScreenHolds("5 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("5 of 5 shown"));
   // A click on "Dark" in the choice.
   const int row = 1, column = static_cast<int>(Row(row).find(" Dark ")) + 2;
   ASSERT_GT(column, 2) << Row(row);
   terminal_->PushClick(column, row);
   Pump();
-  EXPECT_TRUE(ScreenHolds("2 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("2 of 5 shown"));
   EXPECT_EQ(app_->Window->KindChoice->value, TKindChoice::Dark);
 }
 
@@ -259,7 +259,7 @@ TEST_F(BrowserScreenTest, AResizeReLaysTheScreen) {
   EXPECT_EQ(Row(39).substr(0, 11), " Enter Keep");
   EXPECT_EQ(static_cast<uint8_t>(Row(0)[0]), 0xC9) << "the window's corner";
   EXPECT_EQ(static_cast<uint8_t>(Row(38)[119]), 0xBC) << "the window fills the screen";
-  EXPECT_TRUE(ScreenHolds("5 of 4 themes"));
+  EXPECT_TRUE(ScreenHolds("5 of 5 shown"));
   // The list and the preview share the wider screen.
   const int previewX = 1 + 118 / 2 + 2;
   EXPECT_EQ(Row(1).substr(static_cast<size_t>(previewX + 1), 5), "alpha");
