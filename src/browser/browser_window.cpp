@@ -125,15 +125,15 @@ void TBrowserWindow::Refilter() {
 }
 
 std::string TBrowserWindow::InformationText(const TThemeEntry& entry) {
-  std::string text = entry.format + kSeparator + term::Utf8ToCp437(term::VisibleText(entry.path));
-  if (!entry.IsTheme()) return text;
-  if (entry.kind != TThemeKind::Unknown) text += kSeparator + std::string(KindName(entry.kind));
-  if (entry.lowestContrast) {
-    char ratio[32];
-    std::snprintf(ratio, sizeof ratio, "lowest contrast of 1-7 %.2f:1", *entry.lowestContrast);
-    text += kSeparator + std::string(ratio);
+  // The path last: a long one is cut, not what stands before it.
+  std::string text = entry.format + kSeparator;
+  if (entry.IsTheme() && entry.kind != TThemeKind::Unknown) text += std::string(KindName(entry.kind)) + kSeparator;
+  if (entry.IsTheme() && entry.lowestContrast) {
+    char ratio[48];
+    std::snprintf(ratio, sizeof ratio, "lowest contrast %.2f:1", *entry.lowestContrast);
+    text += ratio + std::string(kSeparator);
   }
-  return text;
+  return text + term::Utf8ToCp437(term::VisibleText(entry.path));
 }
 
 void TBrowserWindow::ShowHighlighted() {

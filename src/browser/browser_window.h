@@ -29,8 +29,8 @@ class TBrowserWindow : public TDialog {
   void ChangeBounds(const TRect& bounds) override;
 
   const TThemeEntry* Highlighted() const { return List->Highlighted(); }
-  // The information line's text for an entry: format, path, kind and the
-  // lowest contrast.
+  // The information line's text for an entry: format, kind, the lowest
+  // contrast of colours 1-7 on the background, and the path.
   static std::string InformationText(const TThemeEntry& entry);
 
   const TThemeCatalog& Catalog;

@@ -108,7 +108,8 @@ TEST_F(BrowserScreenTest, TheFirstFrameListsTheThemesAndShowsTheFirstOnTheWholeS
   EXPECT_EQ(Row(kListY + 2).substr(kListX, 37), "charlie             xresources   dark");
   EXPECT_EQ(Row(kListY + 4).substr(kListX, 24), "echo                ?   ");
   EXPECT_TRUE(ScreenHolds("5 of 5 shown, 1 cannot be read, 1 file is not a theme"));
-  EXPECT_TRUE(ScreenHolds("foot \xB3 " + dir_.Str() + "/alpha.ini \xB3 dark \xB3 lowest contrast of 1-7 "));
+  EXPECT_TRUE(ScreenHolds("foot \xB3 dark \xB3 lowest contrast "));
+  EXPECT_TRUE(ScreenHolds(":1 \xB3 " + dir_.Str() + "/alpha.ini "));
   EXPECT_TRUE(ScreenHolds(" Enter Keep "));
   EXPECT_TRUE(VgaShows(0));
   // The preview: the theme's name, the numbered swatches in their colours.
@@ -274,12 +275,12 @@ TEST_F(BrowserScreenTest, AResizeReLaysTheScreen) {
 
 TEST_F(BrowserScreenTest, NamesAndPathsFromFilesNeverReachTheScreenRaw) {
   dir_.Write("\x1b]4;1;?\x07 evil\x9b.ini", browser_testing::Foot(Colours(9)));
-  Start();
+  Start(120, 25);  // room for the whole path
   for (int y = 0; y < 25; ++y)
-    for (char c : Row(y)) EXPECT_NE(c, '\x1b') << "row " << y;
-  EXPECT_TRUE(ScreenHolds("?]4;1;?? evil?      foot")) << Row(kListY);  // the name in the list
+    for (char c : Row(y)) EXPECT_TRUE(c != '\x1b' && c != '\x07' && c != '\x9b') << "row " << y;
+  EXPECT_EQ(Row(kListY).substr(kListX, 15), "?]4;1;?? evil? ");  // the name in the list
   Key(kbHome);
-  EXPECT_TRUE(ScreenHolds("/\\e]4;1;?\\x07 evil\\x9b.ini \xB3 light")) << Row(22);  // the path, escaped
+  EXPECT_TRUE(ScreenHolds("/\\e]4;1;?\\x07 evil\\x9b.ini ")) << Row(22);  // the path, escaped
 }
 
 }  // namespace

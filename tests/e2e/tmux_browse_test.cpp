@@ -128,7 +128,7 @@ TEST_F(TmuxBrowseTest, EscGivesEveryAnswerBackByteForByte) {
   Start(false, "printf '\\033]4;1;rgb:12/34/56\\007'; ");
   ASSERT_TRUE(tmux_->WaitFor(" Put back ", 15s)) << tmux_->Capture();
   tmux_->Keys("Down");
-  ASSERT_TRUE(tmux_->WaitFor("second.conf \xe2\x94\x82")) << tmux_->Capture();  // the information line names it
+  ASSERT_TRUE(tmux_->WaitFor("/second.conf ")) << tmux_->Capture();  // the information line names it
   tmux_->Keys("Escape");
   ASSERT_TRUE(tmux_->WaitFor("EXIT=3 THEME=.", 10s)) << tmux_->Capture();
   ASSERT_TRUE(tmux_->WaitFor("ANSWERAFTER=")) << tmux_->Capture();
