@@ -59,29 +59,34 @@ class Fixture {
     std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-browse-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
-    std::vector<formats::ThemePalette> sources;
+    std::vector<color::Theme> sources;
     for (const char* folder : kDebianFolders)
       for (const std::string& file : FilesIn(folder)) {
         std::string content, error;
         if (!dos::ReadRegularFile(file, 1 << 20, &content, &error)) continue;
         const auto found = formats::DetectFormats(content, file);
-        formats::ThemePalette palette;
+        color::Theme theme;
         formats::ReadError why;
-        if (found.size() == 1 && formats::ReadPalette(*found[0], content, {}, palette, why)) sources.push_back(palette);
+        if (found.size() == 1 && formats::ReadTheme(*found[0], content, {}, theme, why) && theme.HasAllColors())
+          sources.push_back(theme);
       }
     if (sources.empty()) return;
-    for (int i = 0; i < kFiles; ++i) {
-      formats::ThemePalette palette = sources[static_cast<size_t>(i) % sources.size()];
+    for (int i = 0; files_.size() < kFiles; ++i) {
+      color::Theme theme = sources[static_cast<size_t>(i) % sources.size()];
       // A copy differs from its source and from every other copy.
+      const unsigned shift = static_cast<unsigned>(i / static_cast<int>(sources.size()) + 1);
       for (size_t n = 0; n < 16; ++n) {
-        const unsigned shift = static_cast<unsigned>(i / static_cast<int>(sources.size()) + 1);
-        palette[n].red = color::ToBits(palette[n].red, 8) ^ (shift & 0xFF);
-        palette[n].red /= 255.0;
-        palette[n].blue = (color::ToBits(palette[n].blue, 8) ^ ((i * 7 + static_cast<int>(n)) & 0x0F)) / 255.0;
+        color::Rgb& c = *theme.colors[n];
+        c.red = (color::ToBits(c.red, 8) ^ (shift & 0xFF)) / 255.0;
+        c.blue = (color::ToBits(c.blue, 8) ^ ((static_cast<unsigned>(i) * 7 + n) & 0x0F)) / 255.0;
       }
-      const formats::Format* format = formats::FindFormat(kFormats[i % std::size(kFormats)]);
+      // Named as its file, so the list reads the same whatever the format holds.
+      theme.name = "theme-" + std::to_string(i);
+      const formats::Format* format = formats::FindFormat(kFormats[static_cast<size_t>(i) % std::size(kFormats)]);
+      const formats::WriteResult written = formats::WriteTheme(*format, theme);
+      if (!written.Written()) continue;
       const std::string name = "theme-" + std::to_string(i) + "." + std::string(format->name);
-      std::ofstream(path_ / name, std::ios::binary) << format->write(palette);
+      std::ofstream(path_ / name, std::ios::binary) << written.bytes;
       files_.push_back((path_ / name).string());
     }
   }
