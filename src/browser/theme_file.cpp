@@ -1,40 +1,18 @@
 #include "browser/theme_file.h"
 
-#include <mutex>
-#include <optional>
 #include <string_view>
 
 #include "dos/host_files.h"
 #include "formats/format_table.h"
-#include "formats/x_color_names.h"
+#include "formats/system_read_options.h"
 
 namespace {
 
-constexpr const char* kRgbTxt[] = {"/usr/share/X11/rgb.txt", "/etc/X11/rgb.txt"};
-
-// X's colour names from the system's rgb.txt, read the first time a file
-// uses one, once for every thread.
-const formats::XColorNames& SystemColorNames() {
-  static std::once_flag once;
-  static std::optional<formats::XColorNames> names;
-  std::call_once(once, [] {
-    std::string text, ignored;
-    for (const char* path : kRgbTxt)
-      if (dos::ReadRegularFile(path, kMaxThemeFileBytes, &text, &ignored)) break;
-    names.emplace(text);
-  });
-  return *names;
-}
-
-formats::ReadOptions Options() {
-  formats::ReadOptions options;
-  options.lookUpColorName = [](std::string_view name, color::Rgb& rgb) { return SystemColorNames().LookUp(name, rgb); };
-  return options;
-}
-
 bool ReadAs(const formats::Format& format, std::string_view content, color::Theme& theme) {
   formats::ReadError ignored;
-  return formats::ReadTheme(format, content, Options(), theme, ignored);
+  // The options are made once: each call of the look-up reads no file again.
+  static const formats::ReadOptions options = formats::SystemReadOptions("");
+  return formats::ReadTheme(format, content, options, theme, ignored);
 }
 
 }  // namespace
