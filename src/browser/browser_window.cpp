@@ -97,6 +97,8 @@ void TBrowserWindow::HandleEvent(TEvent& event) {
     return;
   }
   TDialog::HandleEvent(event);
+  // The wheel anywhere in the window moves through the list.
+  if (event.what == evMouseWheel) List->HandleEvent(event);
   if (event.what == evBroadcast) {
     switch (event.message.command) {
       case cmThemeFocused: ShowHighlighted(); break;

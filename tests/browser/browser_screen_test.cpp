@@ -203,6 +203,13 @@ TEST_F(BrowserScreenTest, AClickAndTheWheelPreviewTooAndADoubleClickKeeps) {
   terminal_->PushMouse(term::MouseEvent::What::WheelUp, kListX + 3, kListY + 2, 0);
   Pump();
   EXPECT_EQ(Highlighted()->name, "bravo");
+  // Over the preview too.
+  terminal_->PushMouse(term::MouseEvent::What::WheelDown, kPreviewX + 10, 12, 0);
+  Pump();
+  EXPECT_EQ(Highlighted()->name, "echo");
+  terminal_->PushMouse(term::MouseEvent::What::WheelUp, kPreviewX + 10, 12, 0);
+  Pump();
+  EXPECT_EQ(Highlighted()->name, "bravo");
   terminal_->PushMouse(term::MouseEvent::What::Down, kListX + 3, kListY + 3, 1);
   terminal_->PushMouse(term::MouseEvent::What::Up, kListX + 3, kListY + 3, 0);
   terminal_->PushMouse(term::MouseEvent::What::Down, kListX + 3, kListY + 3, 1, true);
