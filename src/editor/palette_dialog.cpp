@@ -83,7 +83,7 @@ void TPaletteDialog::SetBarValues(const TRgb& color) {
 
 void TPaletteDialog::HandleEvent(TEvent& event) {
   TDialog::HandleEvent(event);
-  bool changed = false;
+  bool changed = false, restored = false;
   if (event.what == evCommand) {
     switch (event.message.command) {
       case cmRestorePal:
@@ -106,7 +106,7 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
       default: break;
     }
     if (event.message.command == cmRestorePal || event.message.command == cmRestoreRgb) {
-      changed = true;
+      changed = restored = true;
       ClearEvent(event);
       const TRgb& c = Palette.WorkPalette[Palette.CurrentColor];
       RedBar->SetValue(c.red);
@@ -136,6 +136,12 @@ void TPaletteDialog::HandleEvent(TEvent& event) {
   // what the bars show (also for a restore or Home/End while the grid has
   // the focus).
   if (changed && !LoadingBarsFromVga) SetColor(Palette.Vga, static_cast<uint8_t>(Palette.CurrentColor), TrackedRgb);
+  // The bars write six bits, and a loaded theme's colour with the start's
+  // six bits would stay: the start colour is back with all its bits.
+  if (restored) {
+    const uint8_t current = static_cast<uint8_t>(Palette.CurrentColor);
+    Palette.Vga.KeepExact(Palette.Vga.ReadPaletteRegister(current), Palette.StartExact[current]);
+  }
 }
 
 void TPaletteDialog::SelectColor(uint8_t colorIndex) {

@@ -36,6 +36,10 @@ void Vga::SetDacRegisterExact(uint16_t reg, const color::Rgb& exact) {
   exact_[reg & 0xFF] = exact;
 }
 
+void Vga::KeepExact(uint16_t reg, const std::optional<color::Rgb>& exact) {
+  if (!exact || color::ToSix(*exact) == dac_[reg & 0xFF]) exact_[reg & 0xFF] = exact;
+}
+
 TRgb Vga::ReadDacRegister(uint16_t reg) const { return dac_[reg & 0xFF]; }
 
 uint8_t Vga::RefreshControl(uint8_t al, uint8_t bl) const {

@@ -30,6 +30,9 @@ class Vga : public term::ColorResolver {
   // beside its 6-bit form, valid while the register holds that form, and
   // shows it: a theme loaded with 8 bits stays exact until it is changed.
   void SetDacRegisterExact(uint16_t reg, const color::Rgb& exact);
+  // Gives the register an exact colour (or none) without writing it: ignored
+  // unless the register holds the colour's six bits.
+  void KeepExact(uint16_t reg, const std::optional<color::Rgb>& exact);
   // The exact colour of the register, while it is valid.
   std::optional<color::Rgb> ExactDacRegister(uint16_t reg) const { return exact_[reg & 0xFF]; }
   int DacWriteCount() const { return dacWrites_; }

@@ -6,7 +6,7 @@
 
 int RunInteractiveSession(vga::Vga& vga, dos::Dos& dos, term::Terminal& terminal, const ProgramRun& run) {
   TPaletteState palette(vga, dos);
-  ReadPalette(vga, palette.StartPalette);
+  CaptureStartPalette(palette);
   ReadPalette(vga, palette.WorkPalette);
   {
     // Gone before the directory goes back: its end may put the palette back.

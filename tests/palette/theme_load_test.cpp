@@ -64,6 +64,24 @@ TEST_F(ThemeLoadTest, ChangingOneColourLeavesTheOthersExact) {
   EXPECT_NE(machine.vga.Resolve(current), KittyColour(color::VgaToAnsi(current))) << "the edited one moved";
 }
 
+// A theme colour with the start colour's six bits but other eight: the
+// standard blue #0000aa of the current colour against the theme's #0000a9,
+// both 42 in six bits.
+TEST_F(ThemeLoadTest, RestoringGivesBackTheStartColourNotTheThemesWithTheSameSixBits) {
+  std::string text = "## name: Close\n";
+  for (int n = 0; n < 16; ++n) text += "color" + std::to_string(n) + (n == 4 ? " #0000a9\n" : " #000000\n");
+  const term::Rgb8 startBlue = machine.vga.Resolve(1);
+  ASSERT_EQ(startBlue, (term::Rgb8{0, 0, 0xaa}));
+  for (uint16_t restore : {cmRestorePal, cmRestoreRgb}) {
+    machine.c.Write("close.conf", text);
+    Load("close.conf");
+    ASSERT_EQ(palette.CurrentColor, 1);
+    ASSERT_EQ(machine.vga.Resolve(1), (term::Rgb8{0, 0, 0xa9})) << "loaded";
+    Command(restore);
+    EXPECT_EQ(machine.vga.Resolve(1), startBlue) << restore;
+  }
+}
+
 // The palette file keeps its rules: a .PAL name is 48 bytes whatever they
 // hold, and a file of no other format too.
 TEST_F(ThemeLoadTest, APalFileOrAFileOfNoFormatIsReadAsAPaletteFile) {
