@@ -3,10 +3,15 @@
 #include <string>
 
 #include "formats/text_lines.h"
+#include "formats/toml_nesting.h"
 
 namespace formats {
 
 namespace {
+
+// Far deeper than any theme or terminal configuration, far shallower than
+// what toml++'s recursion survives.
+constexpr int kMaxDepth = 64;
 
 // toml++ 3.3 asks whether some non-ASCII characters are blanks and reaches
 // an "unreachable" branch for them (undefined behaviour). A colour is
@@ -29,8 +34,13 @@ std::string AsciiOnly(std::string_view content) {
 }  // namespace
 
 std::optional<toml::table> ParseToml(std::string_view content, ReadError& error) {
+  const std::string ascii = AsciiOnly(content);
+  if (int line = 0; !TomlNestsWithin(ascii, kMaxDepth, line)) {
+    Fail(error, line, "TOML nested more than " + std::to_string(kMaxDepth) + " levels deep");
+    return std::nullopt;
+  }
   try {
-    return toml::parse(AsciiOnly(content));
+    return toml::parse(ascii);
   } catch (const toml::parse_error& e) {
     Fail(error, static_cast<int>(e.source().begin.line), "TOML syntax error: " + std::string(e.description()));
     return std::nullopt;

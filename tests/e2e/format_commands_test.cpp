@@ -488,6 +488,16 @@ const BadFile kBadFiles[] = {
     {"UnknownContent", "a.txt", "hello\n", BadFile::None, "not a palette in any format"},
     {"Ambiguous", "a.json", "{ \"palette\": [], \"brightBlack\": 1, \"brightPurple\": 2 }", BadFile::None,
      "could be windows-terminal or tilix; say which with --from"},
+    // toml++ overflowed its stack on this (SIGSEGV).
+    {"DeepToml", "a.toml",
+     "[colors.normal]\nblack = \"#000000\"\n[a" +
+         [] {
+           std::string parts;
+           for (int n = 0; n < 500000; ++n) parts += ".a";
+           return parts;
+         }() +
+         "]\n",
+     BadFile::None, "a.toml: alacritty: line 3: TOML nested more than 64 levels deep"},
     {"EscapesInTheFile", "a.conf", "color0 \x1b[31m\n", BadFile::None, "\\e[31m"},
     {"EscapesInTheName", "a\x1b]0;x\x07.conf", "hello\n", BadFile::None, "a\\e]0;x\\x07.conf"},
 };

@@ -35,6 +35,13 @@ std::string MacroBomb() {
   return out + "*color0: a20\n";
 }
 
+// count pieces, the n-th (from 0) made by piece(n).
+std::string Pieces(int count, std::string (*piece)(int n)) {
+  std::string out;
+  for (int n = 0; n < count; ++n) out += piece(n);
+  return out;
+}
+
 struct BadInput {
   const char* name;
   const char* format;
@@ -90,6 +97,13 @@ const BadInput kBadInputs[] = {
     // libyaml's scanner would take minutes over this.
     {"AlacrittyYamlTooDeep", "alacritty", "colors:\n  normal: " + std::string(200000, '[') + "\n", 2,
      "nested more than 64"},
+    // toml++ recursed once a part and overflowed the stack at 200,000.
+    {"TomlDeepHeader", "alacritty",
+     "[colors.normal]\nblack = \"#000000\"\n[a" + Pieces(500000, [](int) { return std::string(".a"); }) + "]\n", 3,
+     "TOML nested more than 64 levels deep"},
+    {"TomlDeepDottedKey", "wezterm",
+     "[colors]\nansi = []\n\na" + Pieces(500000, [](int) { return std::string(".a"); }) + " = 1\n", 4,
+     "TOML nested more than 64 levels deep"},
     {"FootBadLine", "foot", "[colors]\nregular0 000000\n", 2, "\"key=value\" wanted"},
     {"FootNotHex", "foot", "[colors]\nregular0=00000x\n", 2, "regular0: \"00000x\" is not a colour"},
     {"FootCursorPair", "foot", "[colors]\nregular0=000000\ncursor=123456\n", 3, "is not two colours \"text cursor\""},
