@@ -10,42 +10,73 @@ YamlDocument::~YamlDocument() {
 
 namespace {
 
-constexpr int kMaxFlowDepth = 64;
+// What libyaml spends more than linear time on, bounded: its scanner
+// looks at every open flow level at each token (time in the square of
+// the depth), its loader compares each anchor and each alias with every
+// anchor before it, and its parser each %TAG directive with the ones
+// before and each tag with all of them. Far above what any theme or
+// configuration holds.
+constexpr int kMaxDepth = 64;
+constexpr int kMaxAnchors = 256;
+constexpr int kMaxAliases = 4096;
+constexpr int kMaxTagDirectives = 64;
 
-// How deep [ and { nest outside quotes and comments, with the line of the
-// deepest. libyaml's scanner takes time in the square of this depth.
-int FlowDepth(std::string_view content, int& line) {
-  int depth = 0, deepest = 0, at = 1;
-  char quote = 0;
-  bool comment = false;
-  for (char c : content) {
-    if (c == '\n') {
-      ++at, comment = false;
-      if (quote == '\'') quote = 0;  // a plain scalar's apostrophe, not a quote
-      continue;
+// Counts them with libyaml's own scanner, so they are found wherever
+// libyaml finds them, and stops at the first past its limit: the scanner
+// looks at most a line or 1024 characters ahead, so it never holds more
+// than that many open levels. A syntax error is left for the loader to
+// report.
+bool WithinLimits(std::string_view content, ReadError& error) {
+  yaml_parser_t parser;
+  if (!yaml_parser_initialize(&parser)) return Fail(error, 0, "out of memory for the YAML parser");
+  yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(content.data()), content.size());
+  int flow = 0, block = 0, anchors = 0, aliases = 0, tagDirectives = 0;
+  std::string problem;
+  int line = 0;
+  for (bool more = true; more && problem.empty();) {
+    yaml_token_t token;
+    if (!yaml_parser_scan(&parser, &token)) break;
+    line = static_cast<int>(token.start_mark.line) + 1;
+    switch (token.type) {
+      case YAML_FLOW_SEQUENCE_START_TOKEN:
+      case YAML_FLOW_MAPPING_START_TOKEN:
+        if (++flow > kMaxDepth) problem = "YAML nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        break;
+      case YAML_FLOW_SEQUENCE_END_TOKEN:
+      case YAML_FLOW_MAPPING_END_TOKEN:
+        if (flow > 0) --flow;
+        break;
+      case YAML_BLOCK_SEQUENCE_START_TOKEN:
+      case YAML_BLOCK_MAPPING_START_TOKEN:
+        if (++block > kMaxDepth) problem = "YAML nested more than " + std::to_string(kMaxDepth) + " levels deep";
+        break;
+      case YAML_BLOCK_END_TOKEN:
+        if (block > 0) --block;
+        break;
+      case YAML_ANCHOR_TOKEN:
+        if (++anchors > kMaxAnchors) problem = "YAML with more than " + std::to_string(kMaxAnchors) + " anchors (&)";
+        break;
+      case YAML_ALIAS_TOKEN:
+        if (++aliases > kMaxAliases) problem = "YAML with more than " + std::to_string(kMaxAliases) + " aliases (*)";
+        break;
+      case YAML_TAG_DIRECTIVE_TOKEN:
+        if (++tagDirectives > kMaxTagDirectives)
+          problem = "YAML with more than " + std::to_string(kMaxTagDirectives) + " %TAG directives";
+        break;
+      case YAML_STREAM_END_TOKEN:
+      case YAML_NO_TOKEN: more = false; break;
+      default: break;
     }
-    if (comment) continue;
-    if (quote) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '#') {
-      comment = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > deepest) deepest = depth, line = at;
-    } else if ((c == ']' || c == '}') && depth > 0) {
-      --depth;
-    }
+    yaml_token_delete(&token);
   }
-  return deepest;
+  yaml_parser_delete(&parser);
+  return problem.empty() || Fail(error, line, problem);
 }
 
 }  // namespace
 
 bool YamlDocument::Load(std::string_view content, ReadError& error) {
-  int deepLine = 0;
-  if (FlowDepth(content, deepLine) > kMaxFlowDepth)
-    return Fail(error, deepLine, "YAML nested more than " + std::to_string(kMaxFlowDepth) + " levels deep");
+  if (!WithinLimits(content, error)) return false;
   yaml_parser_t parser;
   if (!yaml_parser_initialize(&parser)) return Fail(error, 0, "out of memory for the YAML parser");
   yaml_parser_set_input_string(&parser, reinterpret_cast<const unsigned char*>(content.data()), content.size());

@@ -19,7 +19,9 @@ class YamlDocument {
   YamlDocument(const YamlDocument&) = delete;
   YamlDocument& operator=(const YamlDocument&) = delete;
 
-  // The first document of the stream; false with the error's line and words.
+  // The first document of the stream; false with the error's line and words,
+  // also for a stream nested or aliased past what libyaml reads in linear
+  // time.
   [[nodiscard]] bool Load(std::string_view content, ReadError& error);
 
   // Null when the stream is empty.

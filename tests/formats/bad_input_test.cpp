@@ -97,6 +97,24 @@ const BadInput kBadInputs[] = {
     // libyaml's scanner would take minutes over this.
     {"AlacrittyYamlTooDeep", "alacritty", "colors:\n  normal: " + std::string(200000, '[') + "\n", 2,
      "nested more than 64"},
+    // The old scan took every '"' for a quote, so this hid the brackets
+    // from it; libyaml took minutes.
+    {"YamlDeepBehindAQuoteInAPlainScalar", "base16",
+     "base00: [a\"b, " + std::string(100000, '[') + std::string(100000, ']') + "]\n", 1, "nested more than 64"},
+    {"YamlDeepBehindAHashInAPlainScalar", "base16", "base00: [a#b, " + std::string(100000, '[') + "\n", 1,
+     "nested more than 64"},
+    {"YamlDeepBlocks", "base16",
+     "base00:\n" + Pieces(70, [](int d) { return std::string(static_cast<std::size_t>(d + 1), ' ') + "-\n"; }), 65,
+     "nested more than 64"},
+    // libyaml's loader compares each anchor with every one before it.
+    {"YamlManyAnchors", "base16",
+     Pieces(60000, [](int n) { return "k" + std::to_string(n) + ": &a" + std::to_string(n) + " 1\n"; }), 257,
+     "more than 256 anchors"},
+    {"YamlManyAliases", "base16", "a: &a 1\nb: [" + Pieces(5000, [](int) { return std::string("*a, "); }) + "*a]\n", 2,
+     "more than 4096 aliases"},
+    {"YamlManyTagDirectives", "base16",
+     Pieces(40000, [](int n) { return "%TAG !t" + std::to_string(n) + "! tag:x,1:\n"; }) + "---\nbase00: x\n", 65,
+     "more than 64 %TAG directives"},
     // toml++ recursed once a part and overflowed the stack at 200,000.
     {"TomlDeepHeader", "alacritty",
      "[colors.normal]\nblack = \"#000000\"\n[a" + Pieces(500000, [](int) { return std::string(".a"); }) + "]\n", 3,

@@ -90,6 +90,11 @@ const Trap kTraps[] = {
     {"TomlInlineTableWithBraceInString", "alacritty", "[s]\nx = { a = \"}\", b = ['{'] }\n"},
     {"TomlDateWithBlank", "alacritty", "[s]\nx = 1979-05-27 07:32:00Z\ny = 1e-3 # .\n"},
     {"TomlArraysOfTables", "alacritty", "[[k.b]]\nx = 1\n[[k.b]]\ny = { z = [1] }\n"},
+    {"YamlQuoteInAPlainScalar", "base16", "q: [a\"b, c]\n"},
+    {"YamlHashInAPlainScalar", "base16", "q: [a#b, c]\nr: x#y\n"},
+    {"YamlApostropheInAPlainScalar", "base16", "q: it's\nr: ['it''s', \"[\"]\n"},
+    {"YamlBracketsInABlockScalar", "base16", "q: |\n  [[[[ {{{{\n  # \" '\nr: >\n  ]]]]\n"},
+    {"YamlBracketsInAComment", "base16", "# [[[[ {{{{ \" '\n"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, NestingTraps, ::testing::ValuesIn(kTraps),
