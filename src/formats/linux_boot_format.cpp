@@ -13,11 +13,13 @@ namespace {
 
 constexpr std::string_view kKeys[3] = {"vt.default_red=", "vt.default_grn=", "vt.default_blu="};
 
-// Where a parameter starts: at the beginning or after a blank.
+// Where a parameter starts: at the beginning or after a blank. Of a
+// parameter given twice, the last, as the kernel takes it.
 std::size_t FindParameter(std::string_view content, std::string_view key) {
+  std::size_t found = std::string_view::npos;
   for (std::size_t at = content.find(key); at != std::string_view::npos; at = content.find(key, at + 1))
-    if (at == 0 || content[at - 1] == ' ' || content[at - 1] == '\t' || content[at - 1] == '\n') return at;
-  return std::string_view::npos;
+    if (at == 0 || content[at - 1] == ' ' || content[at - 1] == '\t' || content[at - 1] == '\n') found = at;
+  return found;
 }
 
 int Recognise(std::string_view content) {

@@ -10,9 +10,10 @@ namespace formats {
 
 const PlistValue* PlistValue::Find(std::string_view key) const {
   if (kind != Kind::Dict) return nullptr;
+  const PlistValue* found = nullptr;
   for (std::size_t i = 0; i < keys.size(); ++i)
-    if (keys[i] == key) return &items[i];
-  return nullptr;
+    if (keys[i] == key) found = &items[i];
+  return found;
 }
 
 namespace {

@@ -20,8 +20,9 @@ struct PlistValue {
   std::vector<PlistValue> items;
   std::vector<std::string> keys;  // Dict
 
-  // The dictionary's value for key (the first, should it repeat); null
-  // when this is no dictionary or lacks the key.
+  // The dictionary's value for key (the last, should it repeat, as
+  // CoreFoundation's reader sets each key in turn); null when this is no
+  // dictionary or lacks the key.
   const PlistValue* Find(std::string_view key) const;
 };
 

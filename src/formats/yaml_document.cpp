@@ -95,12 +95,17 @@ const yaml_node_t* YamlDocument::Root() { return loaded_ ? yaml_document_get_roo
 
 const yaml_node_t* YamlDocument::Find(const yaml_node_t* mapping, std::string_view key) {
   if (!IsMapping(mapping)) return nullptr;
+  // A key given twice counts as the last one given. Keys are compared where
+  // they lie: one scalar can be the key of every pair through aliases.
+  const yaml_node_t* found = nullptr;
   for (const yaml_node_pair_t* pair = mapping->data.mapping.pairs.start; pair < mapping->data.mapping.pairs.top;
        ++pair) {
-    const auto name = Scalar(yaml_document_get_node(&document_, pair->key));
-    if (name && *name == key) return yaml_document_get_node(&document_, pair->value);
+    const yaml_node_t* name = yaml_document_get_node(&document_, pair->key);
+    if (name && name->type == YAML_SCALAR_NODE &&
+        std::string_view(reinterpret_cast<const char*>(name->data.scalar.value), name->data.scalar.length) == key)
+      found = yaml_document_get_node(&document_, pair->value);
   }
-  return nullptr;
+  return found;
 }
 
 std::optional<std::string> YamlDocument::Scalar(const yaml_node_t* node) {

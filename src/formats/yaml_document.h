@@ -26,7 +26,8 @@ class YamlDocument {
 
   // Null when the stream is empty.
   const yaml_node_t* Root();
-  // The value of key in a mapping; null when node is no mapping or lacks it.
+  // The value of key in a mapping (of its last pair with that key); null
+  // when node is no mapping or lacks it.
   const yaml_node_t* Find(const yaml_node_t* mapping, std::string_view key);
   // A scalar's text; empty when node is null or no scalar.
   static std::optional<std::string> Scalar(const yaml_node_t* node);
