@@ -1,5 +1,6 @@
 #include "formats/property_list.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include <pugixml.hpp>
@@ -18,11 +19,42 @@ const PlistValue* PlistValue::Find(std::string_view key) const {
 
 namespace {
 
+// from_chars says "out of range" both for a value too large for a double
+// and for one too small, which underflows to a valid 0. Which it is: where
+// the first significant digit stands once the exponent has moved the point.
+bool IsUnderflow(std::string_view text) {
+  long exponent = 0, lead = 0;
+  bool point = false, significant = false;
+  std::size_t i = text.empty() || text[0] != '-' ? 0 : 1;
+  for (; i < text.size() && text[i] != 'e' && text[i] != 'E'; ++i) {
+    if (text[i] == '.') {
+      point = true;
+    } else if (!significant && text[i] == '0') {
+      if (point) --lead;
+    } else {
+      significant = true;
+      if (!point) ++lead;
+    }
+  }
+  if (i + 1 < text.size()) {
+    const bool negative = text[i + 1] == '-';
+    for (std::size_t k = i + (text[i + 1] == '-' || text[i + 1] == '+' ? 2 : 1); k < text.size(); ++k)
+      exponent = std::min(exponent * 10 + (text[k] - '0'), 1000000000L);
+    if (negative) exponent = -exponent;
+  }
+  return lead + exponent <= 0;
+}
+
 bool ParseNumber(std::string_view text, double& out) {
   text = Trim(text);
   if (text.empty()) return false;
   const auto [end, fault] = std::from_chars(text.data(), text.data() + text.size(), out);
-  return fault == std::errc() && end == text.data() + text.size();
+  if (end != text.data() + text.size()) return false;
+  if (fault == std::errc::result_out_of_range && IsUnderflow(text)) {
+    out = 0;
+    return true;
+  }
+  return fault == std::errc();
 }
 
 bool Convert(pugi::xml_node node, int depth, PlistValue& value, ReadError& error) {

@@ -185,6 +185,30 @@ TEST(LinuxBoot, FoundInAWholeKernelCommandLine) {
   EXPECT_EQ(At8(p, 9), (Hex{9, 109, 209}));
 }
 
+TEST(Iterm2, ARealTooSmallForADoubleIsZeroOneTooLargeIsRefused) {
+  auto plist = [](const std::string& red) {
+    std::string out = "<plist><dict>";
+    for (int n = 0; n < 16; ++n)
+      out += "<key>Ansi " + std::to_string(n) +
+             " Color</key><dict><key>Color Space</key><string>sRGB</string><key>Red Component</key><real>" +
+             (n == 3 ? red : "1") + "</real><key>Green Component</key><real>0.5</real>" +
+             "<key>Blue Component</key><real>0</real></dict>";
+    return out + "</dict></plist>";
+  };
+  for (const char* tiny : {"1e-400", "-1e-400", "0.5e-99999999999", "0.000000000000000000000000000001e-300"}) {
+    const color::Theme p = ReadAs("iterm2", plist(tiny));
+    ASSERT_TRUE(p.colors[3]) << tiny;
+    EXPECT_EQ(p.colors[3]->red, 0.0) << tiny;
+    EXPECT_EQ(At8(p, 3), (Hex{0, 128, 0})) << tiny;
+  }
+  for (const char* large : {"1e400", "0.00000000000000000000001e400", "-1e400"}) {
+    color::Theme theme;
+    formats::ReadError error;
+    EXPECT_FALSE(formats::ReadTheme(*formats::FindFormat("iterm2"), plist(large), {}, theme, error)) << large;
+    EXPECT_NE(error.what.find("is not a number"), std::string::npos) << large << ": " << error.what;
+  }
+}
+
 TEST(Pal, VgaOrderBecomesAnsiOrder) {
   std::string bytes(48, '\0');
   bytes[3 * 1 + 2] = 42;  // VGA 1 is blue, ANSI 4
