@@ -32,11 +32,9 @@ constexpr Pair kPairs[] = {
      "highlight-foreground-color", "highlight-background-color"},
 };
 
+// A file that is also a Gogh theme fits both equally: the two are named.
 int Recognise(std::string_view content) {
-  return content.find("\"palette\"") != std::string_view::npos &&
-                 content.find("\"color_01\"") == std::string_view::npos && StartsWith(Trim(content), "{")
-             ? 2
-             : 0;
+  return content.find("\"palette\"") != std::string_view::npos && StartsWith(Trim(content), "{") ? 2 : 0;
 }
 
 std::optional<color::Rgb> ParseValue(const nlohmann::json& item) {

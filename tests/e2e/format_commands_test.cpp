@@ -488,6 +488,8 @@ const BadFile kBadFiles[] = {
     {"UnknownContent", "a.txt", "hello\n", BadFile::None, "not a palette in any format"},
     {"Ambiguous", "a.json", "{ \"palette\": [], \"brightBlack\": 1, \"brightPurple\": 2 }", BadFile::None,
      "could be windows-terminal or tilix; say which with --from"},
+    {"TilixAndGogh", "a.json", "{ \"palette\": [\"#000000\"], \"color_01\": \"#ffffff\" }", BadFile::None,
+     "could be tilix or gogh; say which with --from"},
     // toml++ overflowed its stack on this (SIGSEGV).
     {"DeepToml", "a.toml",
      "[colors.normal]\nblack = \"#000000\"\n[a" +

@@ -165,6 +165,13 @@ TEST(Detection, ContentDecidesAndAmbiguityNamesTheCandidates) {
   const auto found = formats::DetectFormats(both, "x.txt");
   ASSERT_EQ(found.size(), 2u);
   EXPECT_TRUE(formats::DetectFormats("just some words\n", "").empty());
+  // A Tilix palette and Gogh's colours in one file: the file cannot say which
+  // program it is for.
+  const std::string tilixAndGogh = "{ \"palette\": [], \"color_01\": \"#000000\" }";
+  const auto twoJson = formats::DetectFormats(tilixAndGogh, "theme.json");
+  ASSERT_EQ(twoJson.size(), 2u);
+  EXPECT_EQ(twoJson[0]->name, "tilix");
+  EXPECT_EQ(twoJson[1]->name, "gogh");
   // The name breaks a tie, but never outweighs content.
   const std::string pal(48, '\x01');
   EXPECT_EQ(formats::DetectFormats(pal, "theme.conf").at(0)->name, "pal");
