@@ -1,8 +1,10 @@
 #include "formats/x_preprocessor.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
-#include <set>
+#include <string>
+#include <vector>
 
 #include "formats/text_lines.h"
 
@@ -52,32 +54,49 @@ std::vector<PreprocessedLine> LogicalLines(std::string_view content) {
 
 class Macros {
  public:
-  Macros() { bodies_["COLOR"] = "1"; }
-  bool Defined(std::string_view name) const { return bodies_.count(std::string(name)) > 0; }
-  void Define(std::string_view name, std::string_view body) { bodies_[std::string(name)] = body; }
-  void Undefine(std::string_view name) { bodies_.erase(std::string(name)); }
+  Macros() { bodies_.emplace("COLOR", "1"); }
+  bool Defined(std::string_view name) const { return bodies_.find(name) != bodies_.end(); }
+  void Define(std::string_view name, std::string_view body) {
+    bodies_.insert_or_assign(std::string(name), std::string(body));
+  }
+  void Undefine(std::string_view name) {
+    if (const auto found = bodies_.find(name); found != bodies_.end()) bodies_.erase(found);
+  }
 
   // The text with each defined word replaced by its body, itself expanded;
-  // a macro is not expanded inside its own expansion. False when it grows
-  // past kMaxExpandedLine.
-  bool Expand(std::string_view text, std::string& out) {
-    std::set<std::string> open;
-    return ExpandInto(text, open, out);
+  // a macro is not expanded inside its own expansion. Empty, or why the
+  // line cannot be expanded: grown past kMaxExpandedLine, macros nested
+  // past kMaxMacroNesting, or the file's expansions past kMaxExpansionWork.
+  std::string Expand(std::string_view text, std::string& out) {
+    problem_.clear();
+    open_.clear();
+    ExpandInto(text, out);
+    return problem_;
   }
 
  private:
-  bool ExpandInto(std::string_view text, std::set<std::string>& open, std::string& out) {
+  bool Stop(std::string why) {
+    problem_ = std::move(why);
+    return false;
+  }
+
+  bool ExpandInto(std::string_view text, std::string& out) {
     for (std::size_t i = 0; i < text.size();) {
       const char c = text[i];
       std::size_t end = i + 1;
+      const std::size_t before = out.size();
+      bool expanded = false;
       if (IsIdentifierStart(c)) {
         while (end < text.size() && IsIdentifierChar(text[end])) ++end;
-        const std::string word(text.substr(i, end - i));
+        const std::string_view word = text.substr(i, end - i);
         const auto found = bodies_.find(word);
-        if (found != bodies_.end() && !open.count(word)) {
-          open.insert(word);
-          const bool grown = ExpandInto(found->second, open, out);
-          open.erase(word);
+        if (found != bodies_.end() && std::find(open_.begin(), open_.end(), word) == open_.end()) {
+          if (open_.size() == kMaxMacroNesting)
+            return Stop("macros nest more than " + std::to_string(kMaxMacroNesting) + " deep");
+          expanded = true;
+          open_.push_back(word);
+          const bool grown = ExpandInto(found->second, out);
+          open_.pop_back();
           if (!grown) return false;
         } else {
           out += word;
@@ -98,13 +117,24 @@ class Macros {
       } else {
         out += c;
       }
-      if (out.size() > kMaxExpandedLine) return false;
+      if (out.size() > kMaxExpandedLine)
+        return Stop("macros make the line longer than " + std::to_string(kMaxExpandedLine));
+      // An expansion, and inside one each token and what it added itself
+      // (a nested expansion's were counted inside it). The lines' own text
+      // is not counted: the file's size bounds it.
+      if (expanded || !open_.empty()) work_ += 1 + (expanded ? 0 : out.size() - before);
+      if (work_ > kMaxExpansionWork)
+        return Stop("macros expand to more than " + std::to_string(kMaxExpansionWork) +
+                    " words and characters in the file");
       i = end;
     }
     return true;
   }
 
-  std::map<std::string, std::string> bodies_;
+  std::map<std::string, std::string, std::less<>> bodies_;
+  std::vector<std::string_view> open_;  // the macros being expanded, outermost first
+  std::size_t work_ = 0;                // made by expansions, in the whole file
+  std::string problem_;
 };
 
 // One #if ... #endif around the lines being read.
@@ -137,8 +167,8 @@ bool PreprocessXResources(std::string_view content, std::vector<PreprocessedLine
     if (rest.empty() || rest[0] != '#') {
       if (!active()) continue;
       PreprocessedLine expanded{line.number, {}};
-      if (!macros.Expand(line.text, expanded.text))
-        return Fail(error, line.number, "macros make the line longer than " + std::to_string(kMaxExpandedLine));
+      if (std::string why = macros.Expand(line.text, expanded.text); !why.empty())
+        return Fail(error, line.number, std::move(why));
       lines.push_back(std::move(expanded));
       continue;
     }

@@ -21,6 +21,12 @@ struct PreprocessedLine {
 
 // A line grown past this by macros is refused.
 constexpr std::size_t kMaxExpandedLine = 1 << 16;
+// So are macros expanded inside one another deeper than this (a chain of
+// them costs its length at each use), and a file whose expansions make
+// more than this many words and characters in all (a long macro makes its
+// length at each use). A theme uses a few dozen, one or two deep.
+constexpr std::size_t kMaxMacroNesting = 64;
+constexpr std::size_t kMaxExpansionWork = 1 << 20;
 
 [[nodiscard]] bool PreprocessXResources(std::string_view content, std::vector<PreprocessedLine>& lines,
                                         ReadError& error);

@@ -87,6 +87,15 @@ const BadInput kBadInputs[] = {
     {"XresourcesEndifAlone", "xresources", "*color0: #000000\n#endif\n", 2, "#endif without #if"},
     {"XresourcesOpenComment", "xresources", "*color0: #000000\n/* colours\n*color1: #000000\n", 2, "not closed"},
     {"XresourcesMacroBomb", "xresources", MacroBomb(), 22, "longer than 65536"},
+    // A chain of macros costs its length at each use, a long macro its length.
+    {"XresourcesMacrosTooDeep", "xresources",
+     "#define a0 #000000\n" +
+         Pieces(69, [](int n) { return "#define a" + std::to_string(n + 1) + " a" + std::to_string(n) + "\n"; }) +
+         "*color0: a69\n",
+     71, "macros nest more than 64 deep"},
+    {"XresourcesMacrosTooMuch", "xresources",
+     "#define B " + std::string(60000, 'b') + "\n" + Pieces(40, [](int) { return std::string("*x: B\n"); }), 19,
+     "macros expand to more than 1048576"},
     {"XresourcesUndefined", "xresources", "#define base00 #000000\n#undef base00\n*color0: base00\n", 3,
      "the colour name \"base00\""},
     {"AlacrittyTomlSyntax", "alacritty", "[colors.normal]\nblack = \"#000000\nred = 1\n", 2, "TOML syntax error"},

@@ -132,6 +132,13 @@ std::string Sixteen(const std::string& value) {
   return out;
 }
 
+// #define a0 #102030, then each a(n) as a(n - 1): count macros in a chain.
+std::string MacroChain(int count) {
+  std::string out = "#define a0 #102030\n";
+  for (int n = 1; n < count; ++n) out += "#define a" + std::to_string(n) + " a" + std::to_string(n - 1) + "\n";
+  return out;
+}
+
 struct WorstCase {
   const char* name;
   const char* format;
@@ -300,6 +307,24 @@ const WorstCase kWorstCases[] = {
     {"XresourcesLongName", "xresources", [] { return Nest("", "a.", "", "color0: #000\n"); }, "longer than 65536"},
     {"XresourcesManyContinuedLines", "xresources", [] { return Nest("! x\\\n", "a\\\n", "", "\n"); },
      "longer than 65536"},
+    // xrdb's preprocessor: a macro costs its nesting at each use, and
+    // makes its length at each.
+    {"XresourcesMacroChainUsedOften", "xresources",
+     [] { return Fill(MacroChain(30000), [](int) { return "*color0: a29999\n"; }); }, "macros nest more than 64"},
+    {"XresourcesMacroChainAtTheLimitUsedOften", "xresources",
+     [] { return Fill(MacroChain(64), [](int n) { return "*color" + std::to_string(n % 16) + ": a63\n"; }); },
+     "macros expand to more than"},
+    {"XresourcesLongMacroUsedOften", "xresources",
+     [] { return Fill("#define B " + std::string(60000, 'b') + "\n", [](int) { return "*x: B\n"; }); },
+     "macros expand to more than"},
+    {"XresourcesDeepIfdefs", "xresources",
+     [] {
+       const std::size_t depth = (kMiB - 1000) / 20;
+       return Repeat("#ifdef COLOR\n", depth) + MacroChain(1) +
+              Fill("", [](int n) { return n < 16 ? "*color" + std::to_string(n) + ": a0\n" : ""; }) +
+              Repeat("#endif\n", depth);
+     },
+     nullptr},
     {"FootManySections", "foot",
      [] {
        std::string colours = "[colors]\n";
