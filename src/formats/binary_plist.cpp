@@ -146,6 +146,10 @@ class ObjectReader {
         const std::uint64_t unit = type == 0x6 ? 2 : 1;
         if (count > (end_ - std::min(at, end_)) / unit || !Bytes(at, static_cast<std::size_t>(count * unit)))
           return Fail(error, 0, "binary property list: a string or data runs past the objects");
+        if (type != 0x4 && (stringBytes_ += static_cast<std::size_t>(count * unit)) > kMaxPlistStringBytes)
+          return Fail(error, 0,
+                      "binary property list: more than " + std::to_string(kMaxPlistStringBytes) +
+                          " bytes of strings, each counted where it is used");
         if (type == 0x5) {
           value.kind = Kind::String;
           // Meant to be ASCII; a byte above it is taken as Latin-1.
@@ -216,6 +220,7 @@ class ObjectReader {
   const std::vector<std::uint64_t>& offsets_;
   std::vector<std::uint64_t> path_;  // the collections being read, outermost first
   std::size_t values_ = 0;
+  std::size_t stringBytes_ = 0;
 };
 
 }  // namespace

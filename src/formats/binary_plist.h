@@ -10,8 +10,11 @@
 
 namespace formats {
 
-// Shared objects are read once for each reference; so many values in all.
+// Shared objects are read once for each reference; so many values in all,
+// and so many bytes of strings (a string shared by every reference would
+// otherwise be made again at each).
 constexpr std::size_t kMaxPlistValues = 1 << 16;
+constexpr std::size_t kMaxPlistStringBytes = 1 << 22;
 
 [[nodiscard]] bool ReadBinaryPlist(std::string_view content, PlistValue& root, ReadError& error);
 

@@ -286,4 +286,15 @@ TEST(BinaryPlist, SharedObjectsCannotMultiplyPastTheLimit) {
   EXPECT_NE(Refused(b.Build(inner)).find("more than 65536 values"), std::string::npos);
 }
 
+TEST(BinaryPlist, SharedStringsCannotMultiplyPastTheLimit) {
+  // One string of 60,000 bytes, which an array holds 200 times: 12 MB.
+  Builder b;
+  const int text = b.Add(Builder::Ascii(std::string(60000, 's')));
+  EXPECT_NE(Refused(b.Build(b.Add(Builder::Refs(0xA, std::vector<int>(200, text))))).find("bytes of strings"),
+            std::string::npos);
+  Builder within;  // 60 times is 3.6 MB
+  const int shared = within.Add(Builder::Ascii(std::string(60000, 's')));
+  EXPECT_EQ(ReadOk(within.Build(within.Add(Builder::Refs(0xA, std::vector<int>(60, shared))))).items.size(), 60u);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -137,6 +138,26 @@ std::string MacroChain(int count) {
   std::string out = "#define a0 #102030\n";
   for (int n = 1; n < count; ++n) out += "#define a" + std::to_string(n) + " a" + std::to_string(n - 1) + "\n";
   return out;
+}
+
+// A binary property list: an array whose 65,000 references (two bytes
+// each) all name one string of 800,000 bytes.
+std::string SharedStringPlist() {
+  const auto big = [](std::uint64_t v, int bytes) {
+    std::string out;
+    for (int i = bytes - 1; i >= 0; --i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return out;
+  };
+  const std::size_t refs = 65000, length = 800000;
+  std::string out = "bplist00";
+  const std::size_t array = out.size();
+  out += "\xaf\x12" + big(refs, 4);
+  for (std::size_t n = 0; n < refs; ++n) out += big(1, 2);
+  const std::size_t text = out.size();
+  out += "\x5f\x12" + big(length, 4) + std::string(length, 'a');
+  const std::size_t table = out.size();
+  out += big(array, 4) + big(text, 4);
+  return out + std::string(6, '\0') + "\x04\x02" + big(2, 8) + big(0, 8) + big(table, 8);
 }
 
 struct WorstCase {
@@ -276,6 +297,7 @@ const WorstCase kWorstCases[] = {
     {"XmlDeep", "iterm2",
      [] { return Nest("<plist><dict>" + Iterm2Entries() + "<key>x</key>", "<a>", "</a>", "</dict></plist>"); },
      nullptr},
+    {"BinaryPlistOneStringSharedOften", "iterm2", [] { return SharedStringPlist(); }, "bytes of strings"},
     {"XmlManyKeysFirst", "iterm2",
      [] {
        return Fill(
