@@ -91,6 +91,11 @@ bool RealMachine::ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, st
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
   answer = protocol::ReadStartPalette(*tty);
+  // Keys typed before the command ran came in with the answers; they were
+  // meant for what runs next.
+  if (!answer.leftoverInput.empty() && !tty->GiveBackInput(answer.leftoverInput))
+    std::fprintf(stderr, "kelvaro: %zu typed bytes read among the terminal's answers could not be given back\n",
+                 answer.leftoverInput.size());
   return true;
 }
 

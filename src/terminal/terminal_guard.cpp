@@ -145,7 +145,8 @@ void PutTerminalBack() {
   const int map = state.colorMapIndex.load();
   // On a way out there is no one left to tell that the console refused.
   if (map >= 0) (void)WriteConsoleColorMap(state.fd, state.colorMap[map]);
-  tcsetattr(state.fd, TCSAFLUSH, &state.saved);
+  // Unread input stays for the shell.
+  tcsetattr(state.fd, TCSANOW, &state.saved);
   // Only now, so that it shows on the screen the shell gets back.
   ReleaseStderr();
 }
@@ -153,7 +154,7 @@ void PutTerminalBack() {
 void TakeTerminalAgain() {
   termios raw = state.saved;
   MakeRaw(raw);
-  tcsetattr(state.fd, TCSADRAIN, &raw);
+  tcsetattr(state.fd, TCSANOW, &raw);
   HoldStderr();
   WriteFully(state.fd, state.entry, state.entryLength);
   state.redraw.store(true);

@@ -124,8 +124,10 @@ bool Tty::EnterRaw(std::string* error) {
   }
   termios raw = current;
   MakeRaw(raw);
-  // TCSADRAIN rather than TCSAFLUSH: keys typed before the start stay input.
-  if (tcsetattr(fd_, TCSADRAIN, &raw) != 0) {
+  // TCSANOW: keys typed before the start stay input, and no wait for output
+  // to drain, which another writer blocked on a stalled terminal can make
+  // endless.
+  if (tcsetattr(fd_, TCSANOW, &raw) != 0) {
     SetError(error, "cannot switch the terminal to raw mode");
     return false;
   }
@@ -137,8 +139,15 @@ bool Tty::EnterRaw(std::string* error) {
 void Tty::RestoreMode() {
   if (!raw_) return;
   // Nothing sensible is left to do if this fails: the terminal is gone.
-  tcsetattr(fd_, TCSAFLUSH, &saved_);
+  // TCSANOW keeps what was typed meanwhile for whoever reads next.
+  tcsetattr(fd_, TCSANOW, &saved_);
   raw_ = false;
+}
+
+bool Tty::GiveBackInput(std::string_view bytes) {
+  for (const char c : bytes)
+    if (ioctl(fd_, TIOCSTI, &c) != 0) return false;
+  return true;
 }
 
 bool Tty::WriteAll(std::string_view bytes) {

@@ -44,9 +44,14 @@ class Tty {
   // editing, no signals from keys, no output processing, 8-bit bytes,
   // reads that return as soon as one byte is there.
   [[nodiscard]] bool EnterRaw(std::string* error);
-  // Puts the saved settings back (flushing unread input). Does nothing when
+  // Puts the saved settings back, keeping unread input. Does nothing when
   // raw mode is not on, so it may be called more than once.
   void RestoreMode();
+  // Puts bytes the program read but did not use (keys typed among the
+  // terminal's answers) back into the terminal's input, for the shell that
+  // reads next. False where the kernel refuses it (Linux without
+  // dev.tty.legacy_tiocsti and without CAP_SYS_ADMIN): those bytes are lost.
+  bool GiveBackInput(std::string_view bytes);
   bool IsRaw() const { return raw_; }
   // The settings saved by the last EnterRaw; what the guard puts back.
   const termios& SavedMode() const { return saved_; }
