@@ -104,16 +104,13 @@ KonsoleFolders KonsoleFoldersFromEnvironment() {
 }
 
 KonsoleScheme FindKonsoleScheme(const KonsoleFolders& folders) {
-  KonsoleScheme scheme{std::string(kKonsoleDefaultScheme), {}, {}};
+  KonsoleScheme scheme{std::string(kKonsoleDefaultScheme), {}};
   if (const std::filesystem::path profile = DefaultProfile(folders); !profile.empty())
     if (auto named = ConfigValue(profile, "Appearance", "ColorScheme"); named && !named->empty())
       scheme.name = std::move(*named);
   // A name is a file name, never a path out of the folder.
-  if (scheme.name.find('/') == std::string::npos) scheme.file = FindDataFile(folders.data, scheme.name + ".colorscheme");
-  if (scheme.file.empty()) {
-    scheme.why = "no colour scheme " + scheme.name + ".colorscheme in";
-    for (const auto& folder : folders.data) scheme.why += " " + (folder / "konsole").string();
-  }
+  if (scheme.name.find('/') == std::string::npos)
+    scheme.file = FindDataFile(folders.data, scheme.name + ".colorscheme");
   return scheme;
 }
 

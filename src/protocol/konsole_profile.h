@@ -36,7 +36,6 @@ constexpr std::string_view kKonsoleDefaultScheme = "Breeze";
 struct KonsoleScheme {
   std::string name;            // the scheme the default profile shows
   std::filesystem::path file;  // its .colorscheme; empty when there is none
-  std::string why;             // when file is empty: where it was looked for
 };
 
 // The default profile (konsolerc's [Desktop Entry] DefaultProfile=), its

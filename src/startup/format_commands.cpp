@@ -40,18 +40,25 @@ int RunApplyCommand(const OptionArguments& parsed, ProgramHost& host) {
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
 
   const bool all = parsed.Has("--all-terminals");
+  // The other terminals may well take it where this one does not.
+  const std::string ignored = host.PaletteIgnoredNotice();
   protocol::OtherTerminalsResult others;
   std::string error;
-  if (!host.SendColorsToTerminal(theme, all, &others, &error)) {
+  if ((ignored.empty() || all) && !host.SendColorsToTerminal(theme, all, &others, &error)) {
     std::fprintf(stderr, "kelvaro: cannot change the terminal's colours: %s\n", term::VisibleText(error).c_str());
     return kExitRefused;
   }
-  if (!all) return kExitOk;
-  // All reached is the command's output; anything less is said as a fault.
-  const bool everywhere = protocol::ReachedAll(others);
-  std::fprintf(everywhere ? stdout : stderr, "kelvaro: applied to this terminal%s\n",
-               protocol::DescribeOtherTerminals(others).c_str());
-  return everywhere ? kExitOk : kExitNotEverywhere;
+  if (!all && ignored.empty()) return kExitOk;
+  if (all) {
+    // All reached is the command's output; anything less is said as a fault.
+    const bool everywhere = protocol::ReachedAll(others);
+    std::fprintf(everywhere ? stdout : stderr, "kelvaro: %s%s\n",
+                 ignored.empty() ? "applied to this terminal" : "sent to this terminal (which does not take it)",
+                 protocol::DescribeOtherTerminals(others).c_str());
+    if (ignored.empty()) return everywhere ? kExitOk : kExitNotEverywhere;
+  }
+  std::fprintf(stderr, "%s\n", ignored.c_str());
+  return kExitPaletteIgnored;
 }
 
 int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {

@@ -69,6 +69,10 @@ int ApplyPaletteFile(const std::string& argument, ProgramHost& host, ProgramRun&
     if (error == PaletteLoadError::NotFound && fileName != argument) why += OtherFormatHint(argument);
     return ReportNotApplied(fileName, why);
   }
+  if (const std::string ignored = host.PaletteIgnoredNotice(); !ignored.empty()) {
+    std::fprintf(stderr, "%s\n", ignored.c_str());
+    return kExitPaletteIgnored;
+  }
   std::string failure;
   if (!host.ApplyPaletteToTerminal(&failure))
     return ReportNotApplied(fileName, "cannot change the terminal's colours: " + term::VisibleText(failure));

@@ -21,6 +21,8 @@ constexpr int kExitFailed = 2;
 constexpr int kExitPutBack = 3;
 // --apply --all-terminals changed this terminal but not every other one.
 constexpr int kExitNotEverywhere = 4;
+// The terminal does not take palette changes (Konsole): nothing was applied.
+constexpr int kExitPaletteIgnored = 5;
 
 // What one run of the program learns on its way.
 struct ProgramRun {
@@ -70,6 +72,9 @@ class ProgramHost {
     if (error) *error = "no terminal to send colours to";
     return false;
   }
+  // Why palette changes would not show on this terminal, and what to do
+  // instead, as one line; empty where they show.
+  virtual std::string PaletteIgnoredNotice() { return ""; }
   // The terminal's sixteen colours as it reports them.
   virtual bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) {
     (void)answer;

@@ -14,8 +14,21 @@
 #include "protocol/palette_at_exit.h"
 #include "protocol/terminal_palette.h"
 #include "startup/interactive_run.h"
+#include "startup/konsole_terminal.h"
 #include "terminal/tty.h"
 #include "terminal/tty_terminal.h"
+
+namespace {
+
+// The DAC registers of the sixteen text colours, by VGA colour.
+std::array<TRgb, 16> TextColorRegisters(const vga::Vga& vga) {
+  std::array<TRgb, 16> registers;
+  for (int k = 0; k < 16; ++k)
+    registers[static_cast<size_t>(k)] = vga.ReadDacRegister(vga.ReadPaletteRegister(static_cast<uint8_t>(k)));
+  return registers;
+}
+
+}  // namespace
 
 RealMachine::RealMachine() = default;
 
@@ -96,8 +109,19 @@ bool RealMachine::ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, st
   if (!answer.leftoverInput.empty() && !tty->GiveBackInput(answer.leftoverInput))
     std::fprintf(stderr, "kelvaro: %zu typed bytes read among the terminal's answers could not be given back\n",
                  answer.leftoverInput.size());
+  // Konsole's answers come from a table of its own, not from its screen.
+  if (InKonsole()) {
+    color::Theme shown;
+    std::string why;
+    if (KonsoleShownTheme(shown, &why))
+      TakeShownColors(shown, answer);
+    else if (!why.empty())
+      std::fprintf(stderr, "kelvaro: %s; Konsole's answers stand for its colours\n", why.c_str());
+  }
   return true;
 }
+
+std::string RealMachine::PaletteIgnoredNotice() { return InKonsole() ? KonsoleApplyNotice() : ""; }
 
 int RealMachine::RunInteractive(const ProgramRun& run) {
   return RunScreenSession([&](term::Terminal& terminal) { return RunInteractiveSession(vga_, dos_, terminal, run); });
@@ -116,12 +140,19 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
   // GNU screen passes the outer terminal's COLORTERM on but turns 24-bit
   // colours into other attributes: inside it only a setting asks for them.
   const char* colorTerm = protocol == term::PaletteProtocol::Osc4ThroughScreen ? nullptr : std::getenv("COLORTERM");
-  const term::ColorMode mode =
-      term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"), colorTerm, &settingError);
+  term::ColorMode mode = term::ChooseColorMode(linuxConsole, std::getenv("KELVARO_DISPLAY"), colorTerm, &settingError);
   if (!settingError.empty()) {
     std::fprintf(stderr, "kelvaro: %s\n", settingError.c_str());
     return kExitFailed;
   }
+  // Konsole shows no palette change, so only 24-bit colours show an edit
+  // there (not through GNU screen, which cannot pass them on), and its
+  // screen shows its profile's scheme, not what it answers.
+  const bool konsole = InKonsole();
+  if (konsole && protocol != term::PaletteProtocol::Osc4ThroughScreen) mode = term::ColorMode::TrueColor;
+  color::Theme shown;
+  std::string schemeError;
+  const bool knowsShown = konsole && KonsoleShownTheme(shown, &schemeError);
 
   // The guard stands before the first change of the terminal: the raw
   // mode in which the start-up queries are answered.
@@ -133,7 +164,9 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
   // The terminal's colours become the VGA's before anything reads them.
   const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(*tty);
   protocol::LoadAnswerIntoVga(answer, vga_);
+  if (knowsShown) LoadShownColorsIntoVga(shown, vga_);
   const protocol::TextColours start = protocol::CaptureTextColours(vga_);
+  const std::array<TRgb, 16> startRegisters = TextColorRegisters(vga_);
   const bool paletteMode = mode == term::ColorMode::Palette;
 
   // A colour the terminal did not report shows the terminal's own until
@@ -161,6 +194,14 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
     terminal.DropColorMapRestore();
     paletteAtExit.clear();
   }
+  // What Konsole would be sent changes only the table it answers from. A
+  // discard leaves the registers as they started, though not the exact
+  // colours the scheme gave them.
+  const bool retainedInKonsole = konsole && TextColorRegisters(vga_) != startRegisters;
+  if (konsole) paletteAtExit.clear();
   terminal.Stop(paletteAtExit);
+  if (!schemeError.empty())
+    std::fprintf(stderr, "kelvaro: %s; Konsole's answers stood for its colours\n", schemeError.c_str());
+  if (retainedInKonsole) std::fprintf(stderr, "%s\n", KonsoleRetainNotice().c_str());
   return code;
 }

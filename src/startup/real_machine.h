@@ -26,6 +26,7 @@ class RealMachine : public ProgramHost {
   bool SendColorsToTerminal(const color::Theme& theme, bool allTerminals, protocol::OtherTerminalsResult* others,
                             std::string* error) override;
   bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) override;
+  std::string PaletteIgnoredNotice() override;
 
  private:
   // The controlling terminal: the one start-up opened to see there is one,

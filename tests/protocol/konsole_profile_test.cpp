@@ -45,7 +45,11 @@ TEST_F(KonsoleProfile, FollowsKonsolercToTheProfileAndItsScheme) {
     const char* file;  // relative to the fake root; "" for none
   };
   const std::vector<Case> cases = {
-      {"no konsolerc: Breeze from the system", {}, {{"Breeze.colorscheme", kScheme}}, nullptr, "Breeze",
+      {"no konsolerc: Breeze from the system",
+       {},
+       {{"Breeze.colorscheme", kScheme}},
+       nullptr,
+       "Breeze",
        "system/share/konsole/Breeze.colorscheme"},
       {"the profile's scheme in the user's folder",
        {{"Mine.profile", "[General]\nName=Mine\n\n[Appearance]\nColorScheme=Dusk\n"}, {"Dusk.colorscheme", kScheme}},
@@ -107,10 +111,6 @@ TEST_F(KonsoleProfile, FollowsKonsolercToTheProfileAndItsScheme) {
     const protocol::KonsoleScheme scheme = protocol::FindKonsoleScheme(Folders());
     EXPECT_EQ(scheme.name, c.name);
     EXPECT_EQ(Relative(scheme.file), c.file);
-    if (*c.file == '\0')
-      EXPECT_NE(scheme.why.find(std::string(c.name) + ".colorscheme"), std::string::npos) << scheme.why;
-    else
-      EXPECT_EQ(scheme.why, "");
   }
 }
 

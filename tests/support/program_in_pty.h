@@ -80,7 +80,8 @@ struct ProgramOptions {
   // Where the program starts; empty means the drive's folder.
   std::filesystem::path workingDir;
   // Applied after the defaults (TERM=xterm-256color, no COLORTERM, no
-  // KELVARO_DISPLAY): a value sets the variable, nothing removes it.
+  // KELVARO_DISPLAY, no KONSOLE_VERSION): a value sets the variable,
+  // nothing removes it.
   std::vector<std::pair<std::string, std::optional<std::string>>> env;
   // False: a session without a controlling terminal, input from /dev/null.
   bool controllingTerminal = true;
@@ -338,8 +339,10 @@ class ProgramInPty {
     };
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
+      // Konsole's variable, when the tests run in it, would make every run
+      // one in Konsole.
       if (named(entry, "TERM") || named(entry, "COLORTERM") || named(entry, "KELVARO_DISPLAY") ||
-          named(entry, "KELVARO_DRIVES"))
+          named(entry, "KELVARO_DRIVES") || named(entry, "KONSOLE_VERSION"))
         continue;
       env.push_back(entry);
     }
