@@ -5,15 +5,12 @@
 // so a test can wait for the screen it expects. Everything started here ends
 // with the object.
 #pragma once
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -23,32 +20,11 @@
 #include <vector>
 
 #include "support/picture.h"
-
-extern char** environ;
+#include "support/terminal_session.h"
 
 namespace testing_support {
 
-// The tools of `tools` that are not on the PATH, by name; empty when all
-// are there.
-inline std::string MissingTools(const std::vector<std::string>& tools) {
-  std::string missing;
-  for (const std::string& tool : tools) {
-    const std::string probe = std::string("command -v ") + tool + " >/dev/null 2>&1";
-    if (std::system(probe.c_str()) != 0) missing += std::string(missing.empty() ? "" : ", ") + tool;
-  }
-  return missing;
-}
-
 inline std::string MissingXtermTools() { return MissingTools({"xterm", "Xvfb", "xdotool", "bash"}); }
-
-// How to start one terminal emulator: its command line up to the program it
-// runs, the window class its window carries, and what it needs around it.
-struct TerminalCommand {
-  std::vector<std::string> argv;         // the script's "bash FILE" is appended
-  std::string windowClass;               // for xdotool search --class
-  std::vector<std::string> environment;  // NAME=value added for the terminal
-  bool commandAsOneArgument = false;     // -e takes one string (lxterminal)
-};
 
 // An xterm of 80 x 25 with the given X resources, logging to `log`.
 inline TerminalCommand XtermCommand(const std::filesystem::path& log, const std::vector<std::string>& resources) {
@@ -61,21 +37,19 @@ inline TerminalCommand XtermCommand(const std::filesystem::path& log, const std:
   return c;
 }
 
-class TerminalOnXvfb {
+class TerminalOnXvfb : public TerminalSession {
  public:
-  using Clock = std::chrono::steady_clock;
-
   // Logs and an xterm's terminal log go to `folder`, which must outlive
   // the session.
   explicit TerminalOnXvfb(std::filesystem::path folder) : folder_(std::move(folder)) {}
-  ~TerminalOnXvfb() { Stop(); }
+  ~TerminalOnXvfb() override { Stop(); }
   TerminalOnXvfb(const TerminalOnXvfb&) = delete;
   TerminalOnXvfb& operator=(const TerminalOnXvfb&) = delete;
 
   // Starts the X server, then the terminal on it running `script` with
   // bash, and gives its window the keyboard focus. Returns what went wrong,
   // or "".
-  std::string Start(const std::string& script, const TerminalCommand& terminal) {
+  std::string Start(const std::string& script, const TerminalCommand& terminal) override {
     if (std::string error = StartXvfb(); !error.empty()) return error;
     {
       std::ofstream out(folder_ / "session.sh");
@@ -93,7 +67,7 @@ class TerminalOnXvfb {
     // UTF-8 whatever the test's own locale: the program writes UTF-8.
     environment.insert(environment.end(), {"LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
     environment.push_back("DISPLAY=" + display_);
-    xterm_ = Spawn(argv, folder_ / "terminal-stderr.log", environment);
+    xterm_ = SpawnInGroup(argv, folder_ / "terminal-stderr.log", environment);
     if (xterm_ <= 0) return "cannot start " + argv[0];
 
     // Only a viewable window takes the focus (XSetInputFocus fails with
@@ -111,7 +85,7 @@ class TerminalOnXvfb {
 
   // The whole virtual screen as the X server holds it, or an empty image
   // with *error set.
-  Picture Screenshot(std::string* error) const {
+  Picture Screenshot(std::string* error) const override {
     Command shot = Run("xwd -root -silent", 10);
     if (shot.status != 0) {
       *error = "xwd failed: " + shot.output.substr(0, 200);
@@ -148,36 +122,13 @@ class TerminalOnXvfb {
 
   // Presses keys (xdotool names: Tab, Right, alt+q) at the focused window;
   // false, with the reason in *error, when xdotool failed.
-  bool Keys(const std::string& keys, std::string* error) const {
+  bool Keys(const std::string& keys, std::string* error) const override {
     const Command typed = Xdotool("key --delay 15 " + keys, 10);
     if (typed.status != 0) *error = typed.output;
     return typed.status == 0;
   }
 
-  // Waits for the terminal to end, which it does when its script has.
-  bool WaitForExit(std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    while (xterm_ > 0) {
-      if (waitpid(xterm_, nullptr, WNOHANG) == xterm_) {
-        xterm_ = 0;
-        return true;
-      }
-      if (Clock::now() >= end) return false;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return xterm_ == 0;
-  }
-
-  static std::string Quote(const std::string& s) {
-    std::string q = "'";
-    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-  }
-
-  static std::string Read(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-  }
+  bool WaitForExit(std::chrono::milliseconds timeout) override { return WaitForChild(xterm_, timeout); }
 
  private:
   struct Command {
@@ -190,8 +141,9 @@ class TerminalOnXvfb {
   std::string StartXvfb() {
     int fds[2];
     if (pipe(fds) != 0) return std::string("pipe: ") + std::strerror(errno);
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-                  folder_ / "xvfb.log", {}, fds[0]);
+    xvfb_ =
+        SpawnInGroup({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+                     folder_ / "xvfb.log", {}, fds[0]);
     close(fds[1]);
     std::string number;
     const auto end = Clock::now() + std::chrono::seconds(10);
@@ -210,38 +162,6 @@ class TerminalOnXvfb {
     return "";
   }
 
-  // Starts a program in a process group of its own, its output to `log`.
-  static pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log,
-                     const std::vector<std::string>& extraEnv, int closeInChild = -1) {
-    std::vector<std::string> env = extraEnv;
-    for (char** e = environ; *e; ++e) {
-      const std::string entry = *e;
-      bool replaced = false;
-      for (const auto& x : extraEnv) replaced |= entry.compare(0, x.find('=') + 1, x, 0, x.find('=') + 1) == 0;
-      if (!replaced) env.push_back(entry);
-    }
-    std::vector<char*> argv, envp;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
-    envp.push_back(nullptr);
-    const std::string logPath = log.string();
-
-    const pid_t pid = fork();
-    if (pid != 0) return pid;
-    setpgid(0, 0);
-    if (closeInChild >= 0) close(closeInChild);
-    const int out = open(logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out >= 0) {
-      dup2(out, 1);
-      dup2(out, 2);
-    }
-    if (in >= 0) dup2(in, 0);
-    execvpe(argv[0], argv.data(), envp.data());
-    _exit(127);
-  }
-
   Command Xdotool(const std::string& args, int seconds) const { return Run("xdotool " + args + " 2>&1", seconds); }
 
   // A command line against the display, its standard output kept.
@@ -257,31 +177,14 @@ class TerminalOnXvfb {
     return c;
   }
 
-  // Ends a process group and reaps its leader: a polite TERM first, KILL
-  // when it lingers.
-  static void End(pid_t& pid) {
-    if (pid <= 0) return;
-    kill(-pid, SIGTERM);
-    const auto end = Clock::now() + std::chrono::seconds(2);
-    while (waitpid(pid, nullptr, WNOHANG) == 0) {
-      if (Clock::now() >= end) {
-        kill(-pid, SIGKILL);
-        waitpid(pid, nullptr, 0);
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    pid = 0;
-  }
-
   void Stop() {
     // The script's group (the shell, the program, a probe) first, so
     // nothing of it outlives its terminal.
     const int shell = std::atoi(Read(folder_ / "shell.pid").c_str());
     if (xterm_ > 0 && shell > 1) kill(-shell, SIGKILL);
     if (!stopCommand_.empty()) std::system(stopCommand_.c_str());
-    End(xterm_);
-    End(xvfb_);
+    EndGroup(xterm_);
+    EndGroup(xvfb_);
   }
 
   std::filesystem::path folder_;
@@ -294,6 +197,7 @@ class TerminalOnXvfb {
 // The xterm of the older tests: the same session, started with resources.
 class XtermOnXvfb : public TerminalOnXvfb {
  public:
+  using TerminalOnXvfb::Start;
   using TerminalOnXvfb::TerminalOnXvfb;
   std::string Start(const std::string& script, const std::vector<std::string>& resources) {
     return TerminalOnXvfb::Start(script, XtermCommand(TerminalLogPath(), resources));

@@ -1,5 +1,6 @@
 // The editor in the terminals people use, each a real emulator on a virtual
-// X display, in both display modes and with each way out. A probe in the
+// X display (foot in a headless sway), in both display modes and with each
+// way out. A probe in the
 // terminal asks it, before the program and after, for its palette, its
 // private modes and the bytes of Alt+B, and paints its sixteen colours;
 // screenshots show what the program's screen and the probe's bands look
@@ -13,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -24,6 +26,7 @@
 
 #include "support/rgb_text.h"
 #include "support/temp_dir.h"
+#include "support/terminal_on_sway.h"
 #include "support/terminal_on_xvfb.h"
 
 namespace {
@@ -34,7 +37,9 @@ using testing_support::Picture;
 using testing_support::Rgb8;
 using testing_support::TempDir;
 using testing_support::TerminalCommand;
+using testing_support::TerminalOnSway;
 using testing_support::TerminalOnXvfb;
+using testing_support::TerminalSession;
 
 enum class Terminal {
   Xterm,
@@ -47,7 +52,9 @@ enum class Terminal {
   TmuxInXterm,
   ScreenInXterm,
   TmuxInDefaultXterm,
-  ScreenInDefaultXterm
+  ScreenInDefaultXterm,
+  Konsole,
+  Foot
 };
 enum class Display { Palette, TrueColor };
 enum class Quit { Retain, DiscardMenu, AltX };
@@ -63,7 +70,9 @@ const char* Name(Terminal t) {
                                       "TmuxInXterm",
                                       "ScreenInXterm",
                                       "TmuxInDefaultXterm",
-                                      "ScreenInDefaultXterm"};
+                                      "ScreenInDefaultXterm",
+                                      "Konsole",
+                                      "Foot"};
   return names[static_cast<int>(t)];
 }
 
@@ -73,6 +82,9 @@ void PrintTo(Terminal t, std::ostream* os) { *os << Name(t); }
 // character, so the menus are reached with F10.
 bool AltIsEightBit(Terminal t) { return t == Terminal::TmuxInDefaultXterm || t == Terminal::ScreenInDefaultXterm; }
 bool InsideScreen(Terminal t) { return t == Terminal::ScreenInXterm || t == Terminal::ScreenInDefaultXterm; }
+// Konsole shows its profile's scheme whatever is written to its palette.
+bool IgnoresPalette(Terminal t) { return t == Terminal::Konsole; }
+bool OnWayland(Terminal t) { return t == Terminal::Foot; }
 void PrintTo(Display d, std::ostream* os) { *os << (d == Display::TrueColor ? "truecolor" : "palette"); }
 void PrintTo(Quit q, std::ostream* os) {
   *os << (q == Quit::Retain ? "Retain" : q == Quit::DiscardMenu ? "Discard from the menu" : "Alt+X");
@@ -97,6 +109,8 @@ Needs NeedsOf(Terminal t) {
     case Terminal::TmuxInDefaultXterm: return {{"xterm", "tmux"}, "xterm and tmux"};
     case Terminal::ScreenInXterm:
     case Terminal::ScreenInDefaultXterm: return {{"xterm", "screen"}, "xterm and screen"};
+    case Terminal::Konsole: return {{"konsole"}, "konsole"};
+    case Terminal::Foot: return {{"foot", "sway", "swaymsg", "grim", "wtype", "setpriv"}, "foot, sway, grim and wtype"};
   }
   return {};
 }
@@ -197,25 +211,58 @@ Cells Changed(const Picture& from, const Picture& to) {
 
 using Case = std::tuple<Terminal, Display, Quit>;
 
-class TerminalMatrix : public ::testing::TestWithParam<Case> {
+// Konsole's profile in the session's home: a scheme of the user's own, as
+// the colours the other terminals are set to before the start.
+std::string MatrixColorScheme() {
+  std::string out = "[Background]\nColor=0,0,0\n\n[Foreground]\nColor=170,170,170\n\n";
+  for (int n = 0; n < 16; ++n) {
+    const Rgb8 c = n == 4 ? Rgb8{0x30, 0x20, 0x90} : n == 9 ? Rgb8{0xc0, 0x10, 0x40} : Standard(Ansi(n));
+    out += "[Color" + std::to_string(n % 8) + (n < 8 ? "" : "Intense") + "]\nColor=" + std::to_string(c.r) + "," +
+           std::to_string(c.g) + "," + std::to_string(c.b) + "\n\n";
+  }
+  return out + "[General]\nDescription=Matrix\n";
+}
+
+// One terminal on its own display with the probe before and after the
+// program; the matrix and the Konsole commands below share it.
+class MatrixSession : public ::testing::Test {
  protected:
-  void SetUp() override {
-    const auto [terminal, display, quit] = GetParam();
+  // False, having skipped, when the terminal or its tools are missing.
+  static std::string Missing(Terminal terminal) {
     const Needs needs = NeedsOf(terminal);
-    std::vector<std::string> tools = {"Xvfb", "xdotool", "xwd", "bash"};
+    std::vector<std::string> tools = {"bash"};
+    if (!OnWayland(terminal)) tools.insert(tools.end(), {"Xvfb", "xdotool", "xwd"});
     tools.insert(tools.end(), needs.tools.begin(), needs.tools.end());
     const std::string missing = testing_support::MissingTools(tools);
-    if (!missing.empty())
-      GTEST_SKIP() << Name(terminal) << " cannot be run here: " << missing << " not installed (scripts/ensure-deps "
-                   << "test installs " << needs.packages << ", xvfb, xdotool and x11-apps)";
+    if (missing.empty()) return "";
+    return std::string(Name(terminal)) + " cannot be run here: " + missing + " not installed (scripts/ensure-deps " +
+           "test installs " + needs.packages + (OnWayland(terminal) ? "" : ", xvfb, xdotool and x11-apps") + ")";
   }
 
   std::string File(const std::string& name) const { return (dir_.Path() / name).string(); }
-  std::string Q(const std::string& name) const { return TerminalOnXvfb::Quote(File(name)); }
+  std::string Q(const std::string& name) const { return TerminalSession::Quote(File(name)); }
 
   static std::vector<std::string> OuterXtermResources(Terminal terminal) {
     if (AltIsEightBit(terminal)) return {};
     return {"XTerm*metaSendsEscape: true"};
+  }
+
+  // The session and the command of the terminal; Konsole's and foot's
+  // folders made ready.
+  std::unique_ptr<TerminalSession> SessionFor(Terminal terminal, TerminalCommand* command) {
+    if (OnWayland(terminal)) {
+      // The session's user may not reach the build folder: the program and
+      // the probe go along into the session's own.
+      std::filesystem::copy_file(KELVARO_BINARY, File("kelvaro"));
+      std::filesystem::copy_file(KELVARO_TERMINAL_PROBE, File("terminal_probe"));
+      program_ = File("kelvaro");
+      probe_ = File("terminal_probe");
+      *command = {{"foot", "--config=/dev/null", "--window-size-chars=80x25"}, "foot", {}};
+      return std::make_unique<TerminalOnSway>(dir_.Path());
+    }
+    auto session = std::make_unique<TerminalOnXvfb>(dir_.Path());
+    *command = CommandFor(terminal, *session);
+    return session;
   }
 
   TerminalCommand CommandFor(Terminal terminal, TerminalOnXvfb& session) const {
@@ -258,18 +305,61 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
         c.argv.insert(c.argv.end(), {"screen", "-c", "/dev/null"});
         return c;
       }
+      // Konsole keeps its window size and profile in its configuration
+      // files and reads its profile from there: a home of the session's own.
+      case Terminal::Konsole: {
+        const std::string home = File("home");
+        std::filesystem::create_directories(home + "/.config");
+        std::filesystem::create_directories(File("run"));
+        std::filesystem::permissions(File("run"), std::filesystem::perms::owner_all);
+        return {{"konsole", "--separate", "--nofork", "--hide-menubar", "--hide-tabbar", "-p", "TerminalColumns=80",
+                 "-p", "TerminalRows=25", "-e"},
+                "konsole",
+                {"QT_QPA_PLATFORM=xcb", "HOME=" + home, "XDG_CONFIG_HOME=" + home + "/.config",
+                 "XDG_DATA_HOME=" + home + "/.local/share", "XDG_CACHE_HOME=" + home + "/.cache",
+                 "XDG_RUNTIME_DIR=" + File("run")}};
+      }
+      case Terminal::Foot: break;
     }
     return {};
   }
 
-  std::string Script(Display display) const {
-    const std::string probe = TerminalOnXvfb::Quote(KELVARO_TERMINAL_PROBE);
-    return std::string("printf '") + kUserColours + "'\n" + "stty -g > " + Q("before.stty") + "\n" + probe + " " +
-           Q("before") + "\n" + "cd " + TerminalOnXvfb::Quote(dir_.Str()) +
-           " && env -u COLORTERM KELVARO_DISPLAY=" + (display == Display::TrueColor ? "truecolor " : "palette ") +
-           TerminalOnXvfb::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " + TerminalOnXvfb::Quote(KELVARO_BINARY) +
-           " 2>" + Q("stderr.txt") + "\n" + "echo $? > " + Q("exit.txt") + "\n" + "stty -g > " + Q("after.stty") +
-           "\n" + probe + " " + Q("after") + "\n";
+  std::string KonsoleCommands() const {
+    std::string theme;
+    for (int n = 0; n < 16; ++n) theme += "color" + std::to_string(n) + " #" + Hex(Rgb8{n * 16, n * 16, n * 16}) + "\n";
+    dir_.Write("theme.conf", theme);
+    dir_.Write("GRAY.PAL", std::string(48, '\x15'));
+    const auto run = [&](const std::string& arguments, const std::string& name) {
+      return Program("", arguments) + " 2>" + Q(name + ".err") + "\necho $? > " + Q(name + ".code") + "\n";
+    };
+    return run(" --apply " + Q("theme.conf"), "apply") + run(" GRAY", "gray") +
+           run(" --export konsole -o " + Q("exported.colorscheme"), "export");
+  }
+
+  // The profile the Konsole of the matrix shows.
+  void GiveKonsoleAProfile() const {
+    dir_.Write("home/.config/konsolerc", "[Desktop Entry]\nDefaultProfile=Matrix.profile\n");
+    dir_.Write("home/.local/share/konsole/Matrix.profile",
+               "[General]\nName=Matrix\nParent=FALLBACK/\n\n[Appearance]\nColorScheme=MatrixColours\n");
+    dir_.Write("home/.local/share/konsole/MatrixColours.colorscheme", MatrixColorScheme());
+  }
+
+  // The script: colours set as a profile would, the probe, `commands`
+  // (lines run in the test's folder), the probe again.
+  std::string Script(Terminal terminal, const std::string& commands) const {
+    return std::string("printf '") + kUserColours + "'\n" + "stty -g > " + Q("before.stty") + "\n" +
+           TerminalSession::Quote(probe_) + " " + Q("before") + "\n" + "cd " + TerminalSession::Quote(dir_.Str()) +
+           "\n" +
+           // The terminal's own variables only: Konsole's, when the tests run
+           // in it, would make every terminal Konsole.
+           (terminal == Terminal::Konsole ? "" : "unset KONSOLE_VERSION\n") + commands + "stty -g > " +
+           Q("after.stty") + "\n" + TerminalSession::Quote(probe_) + " " + Q("after") + "\n";
+  }
+
+  // The program as the matrix runs it, in the display mode asked for.
+  std::string Program(const std::string& environment, const std::string& arguments) const {
+    return "env -u COLORTERM " + environment + " " + TerminalSession::Quote("KELVARO_DRIVES=C=" + dir_.Str()) + " " +
+           TerminalSession::Quote(program_) + arguments;
   }
 
   bool WaitForFile(const std::string& name, std::chrono::milliseconds timeout) const {
@@ -283,7 +373,7 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
 
   // Runs one probe: the cleared screen (into *cleared, when asked), Alt+B,
   // the bands. Empty on success, else what went wrong.
-  std::string RunProbe(TerminalOnXvfb& session, const std::string& prefix, Probe* probe, Picture* cleared) {
+  std::string RunProbe(TerminalSession& session, const std::string& prefix, Probe* probe, Picture* cleared) {
     std::string error;
     if (!WaitForFile(prefix + ".keys-ready", 30s)) return "the probe '" + prefix + "' never got to the key";
     if (cleared) {
@@ -318,7 +408,36 @@ class TerminalMatrix : public ::testing::TestWithParam<Case> {
   }
 
   TempDir dir_;
+  std::string program_ = KELVARO_BINARY;
+  std::string probe_ = KELVARO_TERMINAL_PROBE;
 };
+
+class TerminalMatrix : public MatrixSession, public ::testing::WithParamInterface<Case> {
+ protected:
+  void SetUp() override {
+    if (const std::string missing = Missing(std::get<0>(GetParam())); !missing.empty()) GTEST_SKIP() << missing;
+  }
+};
+
+// Colour n of a Konsole .colorscheme ([ColorN], [ColorNIntense]); black
+// when it is not there.
+Rgb8 SchemeColour(const std::string& scheme, int n) {
+  const std::string section = "[Color" + std::to_string(n % 8) + (n < 8 ? "" : "Intense") + "]\nColor=";
+  const size_t at = scheme.find(section);
+  Rgb8 c;
+  if (at == std::string::npos || std::sscanf(scheme.c_str() + at + section.size(), "%d,%d,%d", &c.r, &c.g, &c.b) != 3)
+    return {};
+  return c;
+}
+
+// The one line the program says in Konsole: what Konsole does, how to keep
+// a palette instead, and `also` in it.
+void ExpectKonsoleNotice(const std::string& err, const std::string& also) {
+  EXPECT_NE(err.find("Konsole does not take palette changes"), std::string::npos) << err;
+  EXPECT_NE(err.find("--to konsole -o ~/.local/share/konsole/NAME.colorscheme"), std::string::npos) << err;
+  EXPECT_NE(err.find(also), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
+}
 
 // The colour the terminal reports for ANSI `n`, if it does.
 std::optional<Rgb8> Reported(const Probe& p, int n) { return ParseRgb(Unescaped(p.replies[n])); }
@@ -329,9 +448,20 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   // faint); palette changes reach the outer xterm through its DCS.
   if (InsideScreen(terminal) && display == Display::TrueColor)
     GTEST_SKIP() << "GNU screen 4.09 draws 24-bit colours as faint ones: truecolor cannot show there";
-  TerminalOnXvfb session(dir_.Path());
-  const TerminalCommand command = CommandFor(terminal, session);
-  const std::string started = session.Start(Script(display), command);
+  TerminalCommand command;
+  const std::unique_ptr<TerminalSession> owned = SessionFor(terminal, &command);
+  TerminalSession& session = *owned;
+  std::string commands =
+      Program(std::string("KELVARO_DISPLAY=") + (display == Display::TrueColor ? "truecolor" : "palette"), "") + " 2>" +
+      Q("stderr.txt") + "\necho $? > " + Q("exit.txt") + "\n";
+  // Konsole at its defaults shows Breeze from the system's folder; with a
+  // profile, the scheme it names. After the editor, the commands that would
+  // set its palette, and the export of what it shows.
+  if (terminal == Terminal::Konsole) {
+    if (display == Display::TrueColor) GiveKonsoleAProfile();
+    commands += KonsoleCommands();
+  }
+  const std::string started = session.Start(Script(terminal, commands), command);
   if (started.rfind("cannot start", 0) == 0 || started.rfind("no ", 0) == 0)
     GTEST_SKIP() << Name(terminal) << " did not start here: " << started;
   ASSERT_EQ(started, "");
@@ -339,6 +469,10 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   Probe before, after;
   Picture cleared;
   ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
+  // Konsole answers from a table of its own: its screen shows the scheme,
+  // which the program reads, and draws exactly in 24-bit colours whatever
+  // the display setting.
+  const bool ignoresPalette = IgnoresPalette(terminal);
 
   // urxvt 9.30 draws a 24-bit colour as the nearest of the few it
   // allocates (00cd00 and 00ff00 both as 00ff00), so there the grid is only
@@ -358,7 +492,9 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
     for (int k = 0; k < 16; ++k) {
       const Rgb8 own = cells.Centre(before.bands, kBandWidth * Ansi(k) + 2, 12);
       const auto reported = Reported(before, Ansi(k));
-      const Rgb8 expected = display == Display::Palette ? own : reported ? ThroughDac(*reported) : Standard(k);
+      const Rgb8 expected = display == Display::Palette || ignoresPalette ? own
+                            : reported                                    ? ThroughDac(*reported)
+                                                                          : Standard(k);
       const Rgb8 shown = cells.Centre(frame, kGridX + 3 * (k % 4), kGridY + k / 4);
       if (exact && !(shown == expected))
         mismatch += " VGA " + std::to_string(k) + " shows " + Hex(shown) + " not " + Hex(expected) + ";";
@@ -374,8 +510,10 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   EXPECT_TRUE(shown) << "the start screen's grid:" << mismatch;
 
   // The edit reaches the screen: the sample shows the raised red.
-  const auto start = Reported(before, kEditedAnsi);
-  const Rgb8 base = start ? ThroughDac(*start) : Standard(1);
+  const auto start = ignoresPalette ? std::nullopt : Reported(before, kEditedAnsi);
+  const Rgb8 base = ignoresPalette ? ThroughDac(cells.Centre(before.bands, kBandWidth * kEditedAnsi + 2, 12))
+                    : start        ? ThroughDac(*start)
+                                   : Standard(1);
   const Rgb8 edited{EightBits(SixBits(base.r) + kRedSteps), base.g, base.b};
   const Rgb8 unedited = cells.Centre(frame, kSampleX, kSampleY);
   ASSERT_TRUE(session.Keys("Tab Tab Tab Right Right Right Right Right", &error)) << error;
@@ -426,13 +564,18 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
   ASSERT_EQ(RunProbe(session, "after", &after, nullptr), "");
   ASSERT_TRUE(session.WaitForExit(20s)) << "the terminal did not end after its script";
   EXPECT_EQ(dir_.Read("exit.txt"), "0\n");
-  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  // Konsole keeps nothing retained, and the program says so.
+  const bool retained = quit == Quit::Retain && !ignoresPalette;
+  if (quit == Quit::Retain && ignoresPalette)
+    ExpectKonsoleNotice(dir_.Read("stderr.txt"), "F2");
+  else
+    EXPECT_EQ(dir_.Read("stderr.txt"), "");
 
   // The palette: what the terminal answers, and what its colours look like.
   for (int n = 0; n < 16; ++n) {
     const Rgb8 bandBefore = cells.Centre(before.bands, kBandWidth * n + 2, 12);
     const Rgb8 bandAfter = cells.Centre(after.bands, kBandWidth * n + 2, 12);
-    if (quit == Quit::Retain && n == kEditedAnsi) {
+    if (retained && n == kEditedAnsi) {
       const auto now = Reported(after, n);
       if (start || now) {
         ASSERT_TRUE(now) << "ANSI " << n << " unanswered after Retain";
@@ -443,6 +586,20 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
       EXPECT_EQ(Printable(after.replies[n]), Printable(before.replies[n])) << "ANSI " << n << " answers differently";
       EXPECT_EQ(Hex(bandAfter), Hex(bandBefore)) << "ANSI " << n << " looks different";
     }
+  }
+  if (terminal == Terminal::Konsole) {
+    // Nothing applied, said so, with its own exit code; the screen as it
+    // was (the bands above); the export has the colours on the screen.
+    for (const char* name : {"apply", "gray"}) {
+      EXPECT_EQ(dir_.Read(std::string(name) + ".code"), "5\n") << name;
+      ExpectKonsoleNotice(dir_.Read(std::string(name) + ".err"), "nothing was changed");
+    }
+    EXPECT_EQ(dir_.Read("export.code"), "0\n");
+    EXPECT_EQ(dir_.Read("export.err"), "");
+    const std::string exported = dir_.Read("exported.colorscheme");
+    for (int n = 0; n < 16; ++n)
+      EXPECT_EQ(Hex(SchemeColour(exported, n)), Hex(cells.Centre(before.bands, kBandWidth * n + 2, 12)))
+          << "ANSI " << n << " as exported and as shown";
   }
   // The terminal as it was: tty modes, private modes, the Alt key.
   EXPECT_EQ(after.stty, before.stty);
@@ -458,15 +615,15 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& info) {
          quits[static_cast<int>(quit)];
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, TerminalMatrix,
-                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt,
-                                                              Terminal::St, Terminal::Kitty, Terminal::Alacritty,
-                                                              Terminal::Lxterminal, Terminal::TmuxInXterm,
-                                                              Terminal::ScreenInXterm, Terminal::TmuxInDefaultXterm,
-                                                              Terminal::ScreenInDefaultXterm),
-                                            ::testing::Values(Display::Palette, Display::TrueColor),
-                                            ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, TerminalMatrix,
+    ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::XtermMeta, Terminal::Urxvt, Terminal::St,
+                                         Terminal::Kitty, Terminal::Alacritty, Terminal::Lxterminal,
+                                         Terminal::TmuxInXterm, Terminal::ScreenInXterm, Terminal::TmuxInDefaultXterm,
+                                         Terminal::ScreenInDefaultXterm, Terminal::Konsole, Terminal::Foot),
+                       ::testing::Values(Display::Palette, Display::TrueColor),
+                       ::testing::Values(Quit::Retain, Quit::DiscardMenu, Quit::AltX)),
+    CaseName);
 
 }  // namespace
 
