@@ -12,12 +12,21 @@
 namespace {
 
 using term::Cell;
-using term::Rgb8;
 using term::ScreenBuffer;
+
+// A colour as its bytes go out.
+struct Rgb8 {
+  unsigned r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
 
 class BenchColors : public term::ColorResolver {
  public:
-  Rgb8 Resolve(int vgaColor) const override { return rgb[static_cast<size_t>(vgaColor)]; }
+  color::Rgb Resolve(int vgaColor) const override {
+    const Rgb8& c = rgb[static_cast<size_t>(vgaColor)];
+    return color::FromChannels(c.r, c.g, c.b, 8);
+  }
+  Rgb8 Eight(int vgaColor) const { return rgb[static_cast<size_t>(vgaColor)]; }
   std::array<Rgb8, 16> rgb = {{{0, 0, 0},
                                {0, 0, 170},
                                {0, 170, 0},
@@ -89,8 +98,8 @@ size_t MinimumBytesForDacWrite(const ScreenBuffer& screen, const BenchColors& co
       }
       if (!inRun) bytes += 2 + DecimalLength(y + 1) + 1 + DecimalLength(x + 1) + 1;  // ESC[r;cH
       inRun = true;
-      const Rgb8 cellFg = colors.Resolve(term::ForegroundOf(cell.attr));
-      const Rgb8 cellBg = colors.Resolve(term::BackgroundOf(cell.attr));
+      const Rgb8 cellFg = colors.Eight(term::ForegroundOf(cell.attr));
+      const Rgb8 cellBg = colors.Eight(term::BackgroundOf(cell.attr));
       if (havePen && (cellFg != fg || cellBg != bg)) {
         bytes += 3;  // ESC [ ... m
         if (cellFg != fg) bytes += TrueColorParamsLength(cellFg);
@@ -118,7 +127,7 @@ void BM_TrueColorDacWrite(benchmark::State& state) {
   renderer.Render(screen);
 
   const Rgb8 original = colors.rgb[static_cast<size_t>(k)];
-  const Rgb8 edited{static_cast<uint8_t>(original.r ^ 0x14), static_cast<uint8_t>(original.g ^ 0x28), 40};
+  const Rgb8 edited{original.r ^ 0x14, original.g ^ 0x28, 40};
   size_t sent = 0, minimum = 0, cells = 0;
   bool toEdited = true;
   for (auto _ : state) {

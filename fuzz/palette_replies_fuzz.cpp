@@ -22,7 +22,7 @@ void CheckReplyTexts(const protocol::TerminalPaletteAnswer& answer) {
     }
     FUZZ_CHECK(!reply.empty());
     for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
-    term::Rgb8 again{};
+    color::Rgb again{};
     FUZZ_CHECK(protocol::ParseColorText(reply, again));
     FUZZ_CHECK(again == answer.rgb[n]);
   }
@@ -64,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FUZZ_CHECK(!reread.sentinelSeen);
 
   // The whole input as one colour text: a success must be repeatable.
-  term::Rgb8 rgb{};
+  color::Rgb rgb{};
   if (protocol::ParseColorText(bytes, rgb)) {
-    term::Rgb8 again{};
+    color::Rgb again{};
     FUZZ_CHECK(protocol::ParseColorText(bytes, again) && again == rgb);
     for (char c : bytes) FUZZ_CHECK(IsPrintableAscii(c));
   }

@@ -4,10 +4,7 @@
 
 TStartColours CaptureStartColours(const vga::Vga& vga) {
   TStartColours start;
-  for (int k = 0; k < 16; ++k) {
-    const term::Rgb8 shown = vga.Resolve(k);
-    start[static_cast<size_t>(k)] = color::FromChannels(shown.r, shown.g, shown.b, 8);
-  }
+  for (int k = 0; k < 16; ++k) start[static_cast<size_t>(k)] = vga.Resolve(k);
   return start;
 }
 

@@ -27,11 +27,20 @@ constexpr uint8_t SixToEight(uint8_t v) { return static_cast<uint8_t>(((v & 63) 
 constexpr uint8_t EightToSix(uint8_t v) { return static_cast<uint8_t>((v * 63 + 127) / 255); }
 
 // value / (2^bits - 1).
-Rgb FromChannels(unsigned red, unsigned green, unsigned blue, int bits);
+constexpr Rgb FromChannels(unsigned red, unsigned green, unsigned blue, int bits) {
+  const double max = static_cast<double>((1u << bits) - 1);
+  return {red / max, green / max, blue / max};
+}
 // The nearest value of `bits` bits, halves rounded up, so 8 bits to 6 is
-// EightToSix and back is SixToEight.
-unsigned ToBits(double channel, int bits);
-inline uint8_t ToEight(double channel) { return static_cast<uint8_t>(ToBits(channel, 8)); }
+// EightToSix and back is SixToEight. Inline: the renderer takes the 8-bit
+// form of every colour on each frame.
+constexpr unsigned ToBits(double channel, int bits) {
+  const double max = static_cast<double>((1u << bits) - 1);
+  if (!(channel > 0)) return 0;  // also NaN
+  if (channel >= 1) return static_cast<unsigned>(max);
+  return static_cast<unsigned>(channel * max + 0.5);  // positive: truncation is the floor
+}
+constexpr uint8_t ToEight(double channel) { return static_cast<uint8_t>(ToBits(channel, 8)); }
 
 // The 6-bit colour as the 8-bit one the editor sends for it.
 Rgb FromSix(const TRgb& six);

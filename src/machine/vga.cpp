@@ -49,12 +49,10 @@ uint8_t Vga::RefreshControl(uint8_t al, uint8_t bl) const {
 
 void Vga::SetPaletteRegister(uint8_t reg, uint8_t value) { palette_[reg & 15] = value; }
 
-term::Rgb8 Vga::Resolve(int vgaColor) const {
+color::Rgb Vga::Resolve(int vgaColor) const {
   const uint8_t reg = palette_[vgaColor & 15];
-  if (const auto& exact = exact_[reg])
-    return {color::ToEight(exact->red), color::ToEight(exact->green), color::ToEight(exact->blue)};
-  const TRgb& d = dac_[reg];
-  return {color::SixToEight(d.red), color::SixToEight(d.green), color::SixToEight(d.blue)};
+  if (const auto& exact = exact_[reg]) return *exact;
+  return color::FromSix(dac_[reg]);
 }
 
 }  // namespace vga

@@ -40,8 +40,9 @@ class Vga : public term::ColorResolver {
   using DacWriteObserver = std::function<void(uint16_t reg, uint8_t red, uint8_t green, uint8_t blue)>;
   void SetDacWriteObserver(DacWriteObserver observer) { observer_ = std::move(observer); }
 
-  // The RGB a text colour shows as, through its palette register.
-  term::Rgb8 Resolve(int vgaColor) const override;
+  // The RGB a text colour shows as, through its palette register: the
+  // register's exact colour while it is valid, its six bits otherwise.
+  color::Rgb Resolve(int vgaColor) const override;
 
  private:
   std::array<uint8_t, 16> palette_{};

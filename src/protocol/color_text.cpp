@@ -42,7 +42,7 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
 }
 
 // "rgb:" r/g/b or "rgba:" r/g/b/a, each channel scaled from its own width.
-bool ParseScaledChannels(std::string_view body, size_t channels, term::Rgb8& rgb) {
+bool ParseScaledChannels(std::string_view body, size_t channels, color::Rgb& rgb) {
   std::vector<std::string_view> parts = Split(body, '/');
   if (parts.size() != channels) return false;
   uint8_t out[4];
@@ -51,13 +51,13 @@ bool ParseScaledChannels(std::string_view body, size_t channels, term::Rgb8& rgb
     if (!ParseHex(parts[i], v)) return false;
     out[i] = ScaleChannel(v, parts[i].size());
   }
-  rgb = {out[0], out[1], out[2]};
+  rgb = color::FromChannels(out[0], out[1], out[2], 8);
   return true;
 }
 
 // "#" with 1 to 4 digits per channel; unlike rgb:, short forms are the
 // high bits of the value (#f00 is f0/00/00).
-bool ParseHashForm(std::string_view digits, term::Rgb8& rgb) {
+bool ParseHashForm(std::string_view digits, color::Rgb& rgb) {
   if (digits.empty() || digits.size() % 3 != 0 || digits.size() > 12) return false;
   size_t width = digits.size() / 3;
   uint8_t out[3];
@@ -66,7 +66,7 @@ bool ParseHashForm(std::string_view digits, term::Rgb8& rgb) {
     if (!ParseHex(digits.substr(i * width, width), v)) return false;
     out[i] = static_cast<uint8_t>(width >= 2 ? v >> (4 * (width - 2)) : v << 4);
   }
-  rgb = {out[0], out[1], out[2]};
+  rgb = color::FromChannels(out[0], out[1], out[2], 8);
   return true;
 }
 
@@ -82,7 +82,7 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
-bool ParseColorText(std::string_view text, term::Rgb8& rgb) {
+bool ParseColorText(std::string_view text, color::Rgb& rgb) {
   if (StartsWithNoCase(text, "rgba:")) return ParseScaledChannels(text.substr(5), 4, rgb);
   if (StartsWithNoCase(text, "rgb:")) return ParseScaledChannels(text.substr(4), 3, rgb);
   if (!text.empty() && text[0] == '#') return ParseHashForm(text.substr(1), rgb);

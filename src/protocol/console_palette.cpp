@@ -7,10 +7,10 @@ namespace protocol {
 
 namespace {
 
-void Put(term::ConsoleColorMap& map, int ansi, term::Rgb8 rgb) {
-  map[static_cast<size_t>(3 * ansi)] = rgb.r;
-  map[static_cast<size_t>(3 * ansi + 1)] = rgb.g;
-  map[static_cast<size_t>(3 * ansi + 2)] = rgb.b;
+void Put(term::ConsoleColorMap& map, int ansi, const color::Rgb& rgb) {
+  map[static_cast<size_t>(3 * ansi)] = color::ToEight(rgb.red);
+  map[static_cast<size_t>(3 * ansi + 1)] = color::ToEight(rgb.green);
+  map[static_cast<size_t>(3 * ansi + 2)] = color::ToEight(rgb.blue);
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer) {
   return map;
 }
 
-bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
+bool ApplyColorsToConsole(term::Tty& tty, const std::array<color::Rgb, 16>& byAnsi, std::string* error,
                           std::string* notice) {
   term::ConsoleColorMap map{};
   for (int n = 0; n < 16; ++n) Put(map, n, byAnsi[static_cast<size_t>(n)]);
@@ -45,7 +45,7 @@ bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAn
 }
 
 bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice) {
-  std::array<term::Rgb8, 16> byAnsi;
+  std::array<color::Rgb, 16> byAnsi;
   for (int n = 0; n < 16; ++n) byAnsi[static_cast<size_t>(n)] = vga.Resolve(color::AnsiToVga(n));
   return ApplyColorsToConsole(tty, byAnsi, error, notice);
 }

@@ -26,8 +26,8 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer);
 // this console only, and notice says so. False (error says why) when
 // neither reached the console.
 [[nodiscard]] bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
-// The same for sixteen colours by ANSI index, at their full 8 bits.
-[[nodiscard]] bool ApplyColorsToConsole(term::Tty& tty, const std::array<term::Rgb8, 16>& byAnsi, std::string* error,
+// The same for sixteen colours by ANSI index, at 8 bits a channel.
+[[nodiscard]] bool ApplyColorsToConsole(term::Tty& tty, const std::array<color::Rgb, 16>& byAnsi, std::string* error,
                                         std::string* notice);
 
 }  // namespace protocol

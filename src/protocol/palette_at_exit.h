@@ -12,7 +12,7 @@
 namespace protocol {
 
 // The RGB of the sixteen text colours, by VGA colour, as the VGA shows them.
-using TextColours = std::array<term::Rgb8, 16>;
+using TextColours = std::array<color::Rgb, 16>;
 TextColours CaptureTextColours(const vga::Vga& vga);
 
 // start: the text colours right after the terminal's answer was loaded.

@@ -196,7 +196,7 @@ bool StartupReplyParser::TakePaletteAnswer(std::string_view body) {
     }
     if (index < 0 || index > 15) continue;  // not one we asked for
     nextIndex_ = index + 1;
-    term::Rgb8 rgb;
+    color::Rgb rgb;
     if (!ParseColorText(text, rgb)) continue;
     answer_.reported[static_cast<size_t>(index)] = true;
     answer_.rgb[static_cast<size_t>(index)] = rgb;

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/color_resolver.h"
+#include "color/rgb.h"
 #include "terminal/terminal_modes.h"
 
 namespace protocol {
@@ -19,7 +19,7 @@ namespace protocol {
 // What the terminal said about its colours (by ANSI index) and its modes.
 struct TerminalPaletteAnswer {
   std::array<bool, 16> reported{};
-  std::array<term::Rgb8, 16> rgb{};
+  std::array<color::Rgb, 16> rgb{};
   // The colour text exactly as the terminal sent it ("rgb:cdcd/0000/0000"),
   // re-sent bit for bit to put the colour back. Empty on the Linux console.
   std::array<std::string, 16> reply{};

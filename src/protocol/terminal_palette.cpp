@@ -1,5 +1,4 @@
 #include "protocol/terminal_palette.h"
-#include "color/rgb.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,7 +9,7 @@
 
 namespace protocol {
 
-term::Rgb8 StandardColor(int ansiIndex) {
+color::Rgb StandardColor(int ansiIndex) {
   static const vga::Vga standard;
   return standard.Resolve(color::AnsiToVga(ansiIndex));
 }
@@ -71,7 +70,7 @@ TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error) {
   if (!term::ReadConsoleColorMap(tty.Fd(), map, error)) return answer;
   for (int n = 0; n < 16; ++n) {
     answer.reported[n] = true;
-    answer.rgb[n] = {map[3 * n], map[3 * n + 1], map[3 * n + 2]};
+    answer.rgb[n] = color::FromChannels(map[3 * n], map[3 * n + 1], map[3 * n + 2], 8);
   }
   answer.sentinelSeen = true;
   return answer;
@@ -96,13 +95,12 @@ void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga) {
   for (int k = 0; k < 16; ++k) {
     int ansi = color::VgaToAnsi(k);
     if (!answer.reported[ansi]) continue;
-    const term::Rgb8& c = answer.rgb[ansi];
-    uint8_t dacRegister = vga.ReadPaletteRegister(static_cast<uint8_t>(k));
-    vga.SetDacRegister(dacRegister, color::EightToSix(c.r), color::EightToSix(c.g), color::EightToSix(c.b));
+    const TRgb six = color::ToSix(answer.rgb[ansi]);
+    vga.SetDacRegister(vga.ReadPaletteRegister(static_cast<uint8_t>(k)), six.red, six.green, six.blue);
   }
 }
 
-bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol, const std::array<term::Rgb8, 16>& byAnsiIndex,
+bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol, const std::array<color::Rgb, 16>& byAnsiIndex,
                  AnsiMask which) {
   std::string out;
   for (int n = 0; n < 16; ++n)

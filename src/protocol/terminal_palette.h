@@ -53,7 +53,7 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty,
 TerminalPaletteAnswer LinuxConsolePalette(term::Tty& tty, std::string* error = nullptr);
 
 // The standard VGA colour at ANSI index ansiIndex.
-term::Rgb8 StandardColor(int ansiIndex);
+color::Rgb StandardColor(int ansiIndex);
 
 // GNU screen names its session in STY; a tmux started inside it sets TMUX
 // and speaks OSC 4 itself, so that one wins.
@@ -74,7 +74,7 @@ void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga);
 
 // Sends the colours of the indices in which (ANSI order).
 [[nodiscard]] bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
-                               const std::array<term::Rgb8, 16>& byAnsiIndex, AnsiMask which = kAllColors);
+                               const std::array<color::Rgb, 16>& byAnsiIndex, AnsiMask which = kAllColors);
 
 // What puts the colours in changed back to how they were at start: the
 // terminal's own reply text where it reported the colour, OSC 104 where it

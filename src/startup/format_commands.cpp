@@ -26,7 +26,7 @@ std::optional<std::string> OutputPath(const OptionArguments& parsed) {
 // The colour as the terminal reported it, at the precision of its reply.
 color::Rgb ReportedColor(const protocol::TerminalPaletteAnswer& answer, size_t n) {
   if (const auto rgb = formats::ParseXRgb(answer.reply[n])) return *rgb;
-  return color::FromChannels(answer.rgb[n].r, answer.rgb[n].g, answer.rgb[n].b, 8);
+  return answer.rgb[n];
 }
 
 }  // namespace

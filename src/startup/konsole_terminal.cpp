@@ -56,7 +56,7 @@ void TakeShownColors(const color::Theme& shown, protocol::TerminalPaletteAnswer&
   for (size_t n = 0; n < 16; ++n) {
     const color::Rgb& c = *shown.colors[n];
     answer.reported[n] = true;
-    answer.rgb[n] = {color::ToEight(c.red), color::ToEight(c.green), color::ToEight(c.blue)};
+    answer.rgb[n] = c;
     answer.reply[n].clear();
   }
 }

@@ -66,11 +66,11 @@ bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTermin
                                        protocol::OtherTerminalsResult* others, std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
-  std::array<term::Rgb8, 16> byAnsi{};
+  std::array<color::Rgb, 16> byAnsi{};
   protocol::AnsiMask present = 0;
   for (size_t n = 0; n < 16; ++n) {
     if (const auto& rgb = theme.colors[n]) {
-      byAnsi[n] = {color::ToEight(rgb->red), color::ToEight(rgb->green), color::ToEight(rgb->blue)};
+      byAnsi[n] = *rgb;
       present = static_cast<protocol::AnsiMask>(present | (1u << n));
     }
   }

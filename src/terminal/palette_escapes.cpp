@@ -14,13 +14,14 @@ std::string Osc(PaletteProtocol protocol, std::string_view body) {
 
 }  // namespace
 
-std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, Rgb8 rgb) {
+std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, const color::Rgb& rgb) {
+  const unsigned r = color::ToEight(rgb.red), g = color::ToEight(rgb.green), b = color::ToEight(rgb.blue);
   char buf[48];
   if (protocol == PaletteProtocol::LinuxConsole) {
-    std::snprintf(buf, sizeof buf, "\x1b]P%x%02x%02x%02x", ansiIndex & 15, rgb.r, rgb.g, rgb.b);
+    std::snprintf(buf, sizeof buf, "\x1b]P%x%02x%02x%02x", ansiIndex & 15, r, g, b);
     return buf;
   }
-  std::snprintf(buf, sizeof buf, "4;%d;rgb:%02x/%02x/%02x", ansiIndex & 15, rgb.r, rgb.g, rgb.b);
+  std::snprintf(buf, sizeof buf, "4;%d;rgb:%02x/%02x/%02x", ansiIndex & 15, r, g, b);
   return Osc(protocol, buf);
 }
 

@@ -17,8 +17,8 @@ enum class PaletteProtocol {
   Osc4ThroughScreen,
 };
 
-// Set ANSI palette entry ansiIndex (0..15) to rgb.
-std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, Rgb8 rgb);
+// Set ANSI palette entry ansiIndex (0..15) to rgb, at 8 bits a channel.
+std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, const color::Rgb& rgb);
 // Set ANSI palette entry ansiIndex to a colour text exactly as the terminal
 // reported it ("rgb:cdcd/0000/0000"). Not for the Linux console.
 std::string EncodePaletteSetText(PaletteProtocol protocol, int ansiIndex, std::string_view colorText);

@@ -38,7 +38,11 @@ void AppendDecimal(std::string& out, unsigned value) {
   while (n > 0) out.push_back(digits[--n]);
 }
 
-uint32_t Pack(Rgb8 c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; }
+uint32_t Pack(const color::Rgb& c) {
+  return (uint32_t{color::ToEight(c.red)} << 16) | (uint32_t{color::ToEight(c.green)} << 8) | color::ToEight(c.blue);
+}
+
+color::Rgb Unpack(uint32_t packed) { return color::FromChannels(packed >> 16, (packed >> 8) & 0xFF, packed & 0xFF, 8); }
 
 uint16_t ColorBit(int vgaColor) { return static_cast<uint16_t>(1u << vgaColor); }
 
@@ -85,10 +89,10 @@ bool ScreenRenderer::WriteColorMap(const Colors& now) {
   if (!changed) return true;
   ConsoleColorMap map;
   for (int n = 0; n < 16; ++n) {
-    const Rgb8 rgb = now[static_cast<size_t>(color::AnsiToVga(n))];
-    map[static_cast<size_t>(3 * n)] = rgb.r;
-    map[static_cast<size_t>(3 * n + 1)] = rgb.g;
-    map[static_cast<size_t>(3 * n + 2)] = rgb.b;
+    const uint32_t rgb = now[static_cast<size_t>(color::AnsiToVga(n))];
+    map[static_cast<size_t>(3 * n)] = static_cast<uint8_t>(rgb >> 16);
+    map[static_cast<size_t>(3 * n + 1)] = static_cast<uint8_t>(rgb >> 8);
+    map[static_cast<size_t>(3 * n + 2)] = static_cast<uint8_t>(rgb);
   }
   if (!writeColorMap_(map)) {
     writeColorMap_ = nullptr;
@@ -105,18 +109,18 @@ void ScreenRenderer::SetCursor(int x, int y, bool visible) {
   wantVisible_ = visible;
 }
 
-void ScreenRenderer::AssumeTerminalShows(int vgaColor, Rgb8 rgb) {
+void ScreenRenderer::AssumeTerminalShows(int vgaColor, const color::Rgb& rgb) {
   if (vgaColor < 0 || vgaColor > 15) {
     throw std::out_of_range("VGA colour " + std::to_string(vgaColor) + " outside 0..15");
   }
-  palette_[static_cast<size_t>(vgaColor)] = rgb;
+  palette_[static_cast<size_t>(vgaColor)] = Pack(rgb);
 }
 
 ScreenRenderer::Pen ScreenRenderer::PenFor(uint8_t attr, const Colors& now) const {
   const int fg = ForegroundOf(attr);
   const int bg = BackgroundOf(attr);
   if (mode_ == ColorMode::TrueColor) {
-    return {Pack(now[static_cast<size_t>(fg)]), Pack(now[static_cast<size_t>(bg)])};
+    return {now[static_cast<size_t>(fg)], now[static_cast<size_t>(bg)]};
   }
   const int fgAnsi = color::VgaToAnsi(fg);
   const int bgAnsi = color::VgaToAnsi(bg);
@@ -190,9 +194,9 @@ void ScreenRenderer::AppendPalette(std::string& out, const Colors& now) {
   if (writeColorMap_ && protocol_ == PaletteProtocol::LinuxConsole && WriteColorMap(now)) return;
   for (int k = 0; k < 16; ++k) {
     auto& told = palette_[static_cast<size_t>(k)];
-    const Rgb8 rgb = now[static_cast<size_t>(k)];
+    const uint32_t rgb = now[static_cast<size_t>(k)];
     if (told && *told == rgb) continue;
-    out += EncodePaletteSet(protocol_, color::VgaToAnsi(k), rgb);
+    out += EncodePaletteSet(protocol_, color::VgaToAnsi(k), Unpack(rgb));
     told = rgb;
     paletteWritten_ = static_cast<uint16_t>(paletteWritten_ | ColorBit(k));
   }
@@ -228,7 +232,7 @@ void ScreenRenderer::AppendCursor(std::string& out) {
 std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
   std::string out;
   Colors now;
-  for (int k = 0; k < 16; ++k) now[static_cast<size_t>(k)] = colors_.Resolve(k);
+  for (int k = 0; k < 16; ++k) now[static_cast<size_t>(k)] = Pack(colors_.Resolve(k));
 
   if (screen.Columns() != cols_ || screen.Rows() != rows_) {
     cols_ = screen.Columns();
@@ -249,6 +253,13 @@ std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
       if (now[static_cast<size_t>(k)] != shownRgb_[static_cast<size_t>(k)]) recolored |= ColorBit(k);
     }
     shownRgb_ = now;
+  }
+  if (recolored != 0 && recolored != recoloredAttrFor_) {
+    for (int a = 0; a < 256; ++a) {
+      const auto attr = static_cast<uint8_t>(a);
+      recoloredAttr_[attr] = (recolored & (ColorBit(ForegroundOf(attr)) | ColorBit(BackgroundOf(attr)))) != 0;
+    }
+    recoloredAttrFor_ = recolored;
   }
 
   const bool sameBuffer = screen.Id() == seenBufferId_;
@@ -271,8 +282,7 @@ std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
         if (x == cols_) break;
       }
       const Cell cell = row[x];
-      const bool send = repaintAll_ || cell != shownRow[x] ||
-                        (recolored & (ColorBit(ForegroundOf(cell.attr)) | ColorBit(BackgroundOf(cell.attr)))) != 0;
+      const bool send = repaintAll_ || cell != shownRow[x] || (recolored != 0 && recoloredAttr_[cell.attr]);
       if (!send) continue;
       HideCursorForDrawing(out);
       AppendCell(out, x, y, cell, now);

@@ -61,8 +61,9 @@ class ScreenRenderer {
   void SetCursor(int x, int y, bool visible);
 
   // Palette mode: the terminal already shows `rgb` for VGA colour
-  // `vgaColor` (0..15), so no palette change is sent for it until it differs.
-  void AssumeTerminalShows(int vgaColor, Rgb8 rgb);
+  // `vgaColor` (0..15), so no palette change is sent for it until its 8-bit
+  // form differs.
+  void AssumeTerminalShows(int vgaColor, const color::Rgb& rgb);
 
   ColorMode Mode() const { return mode_; }
 
@@ -78,7 +79,9 @@ class ScreenRenderer {
     uint32_t bg = kUnknown;
   };
   enum class CursorShown { Unknown, Hidden, Shown };
-  using Colors = std::array<Rgb8, 16>;
+  // The 16 colours as the bytes go out, 8 bits a channel packed as
+  // 0x00RRGGBB: worked out once a Render, so cells compare integers.
+  using Colors = std::array<uint32_t, 16>;
 
   Pen PenFor(uint8_t attr, const Colors& now) const;
   void AppendPalette(std::string& out, const Colors& now);
@@ -98,11 +101,16 @@ class ScreenRenderer {
   int cols_ = 0;
   int rows_ = 0;
   std::vector<Cell> shown_;
-  Colors shownRgb_{};                              // truecolor: RGB the cells were sent with
-  std::array<std::optional<Rgb8>, 16> palette_{};  // palette mode: by VGA colour
+  Colors shownRgb_{};                                  // truecolor: RGB the cells were sent with
+  std::array<std::optional<uint32_t>, 16> palette_{};  // palette mode: by VGA colour, packed
   uint16_t paletteWritten_ = 0;
   std::function<bool(const ConsoleColorMap&)> writeColorMap_;
   bool colorMapWritten_ = false;
+  // Truecolor: which attributes show one of the colours in
+  // recoloredAttrFor_, so a cell is looked up, not worked out; built again
+  // only when that set changes.
+  std::array<bool, 256> recoloredAttr_{};
+  uint16_t recoloredAttrFor_ = 0;
   Pen pen_;
   bool cursorKnown_ = false;
   int cursorX_ = 0;

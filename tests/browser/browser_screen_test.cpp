@@ -12,6 +12,7 @@
 #include "browser/theme_catalog.h"
 #include "color/color_index.h"
 #include "support/emulated_machine.h"
+#include "support/rgb8.h"
 #include "support/temp_dir.h"
 #include "terminal/headless_terminal.h"
 #include "theme_fixtures.h"
@@ -19,6 +20,7 @@
 namespace {
 
 using browser_testing::Colours;
+using testing_support::EightOf;
 using testing_support::TempDir;
 
 // The list's first row and the preview's left column on an 80 x 25 screen.
@@ -81,9 +83,7 @@ class BrowserScreenTest : public ::testing::Test {
     const auto palette = Colours(seed);
     for (int k = 0; k < 16; ++k) {
       const auto& c = palette[static_cast<size_t>(color::VgaToAnsi(k))];
-      if (!(machine_.vga.Resolve(k) ==
-            term::Rgb8{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])}))
-        return false;
+      if (!(EightOf(machine_.vga.Resolve(k)) == testing_support::Rgb8{c[0], c[1], c[2]})) return false;
     }
     return true;
   }
@@ -304,15 +304,12 @@ TEST_F(BrowserScreenTest, AColourAThemeLacksShowsAsTheTerminalHadIt) {
   ASSERT_EQ(Highlighted()->name, "aaa-eight");
   for (int k = 0; k < 16; ++k) {
     const int ansi = color::VgaToAnsi(k);
-    const term::Rgb8 shown = machine_.vga.Resolve(k);
+    const testing_support::Rgb8 shown = EightOf(machine_.vga.Resolve(k));
     if (ansi < 8) {
       const auto& c = palette[static_cast<size_t>(ansi)];
-      EXPECT_EQ(shown, (term::Rgb8{static_cast<uint8_t>(c[0]), static_cast<uint8_t>(c[1]), static_cast<uint8_t>(c[2])}))
-          << "VGA " << k;
+      EXPECT_EQ(shown, (testing_support::Rgb8{c[0], c[1], c[2]})) << "VGA " << k;
     } else {
-      EXPECT_EQ(shown,
-                (term::Rgb8{static_cast<uint8_t>(10 + k), static_cast<uint8_t>(20 + k), static_cast<uint8_t>(30 + k)}))
-          << "VGA " << k;
+      EXPECT_EQ(shown, (testing_support::Rgb8{10 + k, 20 + k, 30 + k})) << "VGA " << k;
     }
   }
 }

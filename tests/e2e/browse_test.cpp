@@ -29,11 +29,10 @@ constexpr const char* kEnter = "\r";
 constexpr const char* kEsc = "\x1b";
 
 // Sixteen colours of a theme, 8-bit, ANSI order.
-std::vector<term::Rgb8> Theme(int seed) {
-  std::vector<term::Rgb8> colours;
+std::vector<testing_support::Rgb8> Theme(int seed) {
+  std::vector<testing_support::Rgb8> colours;
   for (int n = 0; n < 16; ++n)
-    colours.push_back({static_cast<uint8_t>(seed * 40 + n * 9 + 3), static_cast<uint8_t>(n * 15 + 1),
-                       static_cast<uint8_t>(255 - seed * 30 - n * 7)});
+    colours.push_back({(seed * 40 + n * 9 + 3) & 0xff, n * 15 + 1, (255 - seed * 30 - n * 7) & 0xff});
   return colours;
 }
 
@@ -125,7 +124,7 @@ TEST_F(BrowseInPty, TrueColorLeavesThePaletteAloneUntilAThemeIsKept) {
   ProgramInPty& program = Start({Themes()}, Display::TrueColor);
   ASSERT_TRUE(WaitForFirstFrame());
   // The cells carry the first theme's colour 1 (VGA 4): red of the theme.
-  const term::Rgb8 red = Theme(1)[1];
+  const testing_support::Rgb8 red = Theme(1)[1];
   const std::string sgr = "8;2;" + std::to_string(red.r) + ";" + std::to_string(red.g) + ";" + std::to_string(red.b);
   ASSERT_TRUE(program.WaitForOutput({sgr}, 3s)) << "no cell in the theme's red";
   EXPECT_TRUE(testing_support::ParsePaletteChanges(program.Output()).empty());

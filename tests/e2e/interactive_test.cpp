@@ -61,7 +61,7 @@ void PrintTo(Quit q, std::ostream* os) {
 
 // The colour the edit makes of what the terminal reported for ANSI 4: its
 // red raised by three 6-bit steps.
-term::Rgb8 EditedColour(const TerminalPalette& reports) {
+testing_support::Rgb8 EditedColour(const TerminalPalette& reports) {
   const auto reported = ParseRgbText(*reports[kEditedAnsi]);
   const uint8_t red = static_cast<uint8_t>(color::EightToSix(reported->r) + 3);
   return {color::SixToEight(red), color::SixToEight(color::EightToSix(reported->g)),
@@ -70,7 +70,7 @@ term::Rgb8 EditedColour(const TerminalPalette& reports) {
 
 // Whether the terminal has been shown the edited colour: as a 24-bit SGR
 // colour in truecolor mode, as a palette change in palette mode.
-bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const TerminalPalette& start) {
+bool ShowsColour(const std::string& out, Display display, testing_support::Rgb8 c, const TerminalPalette& start) {
   if (display == Display::Palette) {
     const auto now = testing_support::PaletteAfter(start, out)[kEditedAnsi];
     return now && ParseRgbText(*now) == c;
@@ -108,7 +108,7 @@ class EditorInPty {
   bool Edit() {
     program_->SendKeys(std::string(kTab) + kTab + kTab);
     program_->SendKeys(std::string(kRight) + kRight + kRight);
-    const term::Rgb8 edited = EditedColour(program_->Reports());
+    const testing_support::Rgb8 edited = EditedColour(program_->Reports());
     return program_
         ->WaitUntil([&](const std::string& out) { return ShowsColour(out, display_, edited, program_->Reports()); }, 3s)
         .has_value();
@@ -218,7 +218,7 @@ TEST_P(EditorDisplay, SigtermWithTheAboutBoxOpenRestoresAsADiscard) {
     // the way out has to put back.
     const auto six = editor.Program().Palette()[6];
     ASSERT_TRUE(six);
-    EXPECT_EQ(ParseRgbText(*six), (term::Rgb8{color::SixToEight(48), color::SixToEight(32), 0}));
+    EXPECT_EQ(ParseRgbText(*six), (testing_support::Rgb8{color::SixToEight(48), color::SixToEight(32), 0}));
   }
   editor.Program().Signal(SIGTERM);
   const ProgramExit end = editor.Program().WaitForExit();

@@ -17,6 +17,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::Hex;
 using testing_support::ParsePaletteChanges;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
@@ -26,14 +27,12 @@ using testing_support::XtermPalette;
 
 // The scheme's colour n: 8-bit values that 6 bits cannot hold, none of
 // them what the terminal answers.
-term::Rgb8 SchemeColour(int n) {
-  return {static_cast<uint8_t>(n * 13 + 5), static_cast<uint8_t>(250 - n * 11), static_cast<uint8_t>(n * 7 + 3)};
-}
+testing_support::Rgb8 SchemeColour(int n) { return {n * 13 + 5, 250 - n * 11, n * 7 + 3}; }
 
 std::string ColorScheme() {
   std::string out = "[Background]\nColor=1,2,3\n\n";
   for (int n = 0; n < 16; ++n) {
-    const term::Rgb8 c = SchemeColour(n);
+    const testing_support::Rgb8 c = SchemeColour(n);
     out += "[Color" + std::to_string(n % 8) + (n < 8 ? "" : "Intense") + "]\nColor=" + std::to_string(c.r) + "," +
            std::to_string(c.g) + "," + std::to_string(c.b) + "\n\n";
     if (n < 8) out += "[Color" + std::to_string(n) + "Faint]\nColor=9,9,9\n\n";
@@ -85,7 +84,7 @@ void ExpectNotice(const std::string& err) {
 }
 
 // The colour went out as a 24-bit foreground or background.
-bool Sends(const std::string& out, term::Rgb8 c) {
+bool Sends(const std::string& out, testing_support::Rgb8 c) {
   const std::string sgr = "8;2;" + std::to_string(c.r) + ";" + std::to_string(c.g) + ";" + std::to_string(c.b);
   for (size_t at = out.find(sgr); at != std::string::npos; at = out.find(sgr, at + 1)) {
     const size_t after = at + sgr.size();
@@ -111,10 +110,10 @@ TEST_P(KonsoleEditor, ShowsTheProfilesSchemeIn24BitColoursAndSetsNoPalette) {
       << "the scheme's blue never showed";
   // Three steps up the red bar: the edit shows on the grid's own cells.
   program.SendKeys("\t\t\t\x1b[C\x1b[C\x1b[C");
-  const term::Rgb8 start = SchemeColour(4);
+  const testing_support::Rgb8 start = SchemeColour(4);
   const auto six = [](uint8_t v) { return color::SixToEight(color::EightToSix(v)); };
-  const term::Rgb8 edited{color::SixToEight(static_cast<uint8_t>(color::EightToSix(start.r) + 3)), six(start.g),
-                          six(start.b)};
+  const testing_support::Rgb8 edited{color::SixToEight(static_cast<uint8_t>(color::EightToSix(start.r) + 3)),
+                                     six(start.g), six(start.b)};
   ASSERT_TRUE(program.WaitUntil([&](const std::string& out) { return Sends(out, edited); }, 3s))
       << "the edit never showed";
   program.SendKeys("\x1bq");
@@ -187,12 +186,6 @@ std::vector<std::string> KittyColours(const std::string& text) {
     colours.push_back(at == std::string::npos ? "" : ("\n" + text).substr(at + key.size(), 6));
   }
   return colours;
-}
-
-std::string Hex(term::Rgb8 c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02x%02x%02x", c.r, c.g, c.b);
-  return text;
 }
 
 TEST(KonsoleExport, WritesTheSchemeOnTheScreenNotTheAnsweredTable) {

@@ -84,9 +84,9 @@ TEST_P(OneArgumentApplies, SetsTheSixteenColoursInAnsiOrderAndNeverQueries) {
     ASSERT_TRUE(palette[ansi]) << "ANSI " << ansi;
     const auto rgb = ParseRgbText(*palette[ansi]);
     ASSERT_TRUE(rgb) << *palette[ansi];
-    const term::Rgb8 want{ToEightBits(static_cast<uint8_t>(file[3 * k])),
-                          ToEightBits(static_cast<uint8_t>(file[3 * k + 1])),
-                          ToEightBits(static_cast<uint8_t>(file[3 * k + 2]))};
+    const testing_support::Rgb8 want{ToEightBits(static_cast<uint8_t>(file[3 * k])),
+                                     ToEightBits(static_cast<uint8_t>(file[3 * k + 1])),
+                                     ToEightBits(static_cast<uint8_t>(file[3 * k + 2]))};
     EXPECT_EQ(*rgb, want) << "VGA colour " << k << " at ANSI " << ansi << ": " << *palette[ansi];
   }
 }

@@ -75,13 +75,13 @@ ProgramOptions Options(const TempDir& dir, Display display, TerminalPalette repo
 }
 
 // The reported ANSI 4 with its red raised by three 6-bit steps.
-term::Rgb8 EditedColour(const TerminalPalette& reports) {
+testing_support::Rgb8 EditedColour(const TerminalPalette& reports) {
   const auto reported = ParseRgbText(*reports[kEditedAnsi]);
   return {color::SixToEight(static_cast<uint8_t>(color::EightToSix(reported->r) + 3)),
           color::SixToEight(color::EightToSix(reported->g)), color::SixToEight(color::EightToSix(reported->b))};
 }
 
-bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const TerminalPalette& start) {
+bool ShowsColour(const std::string& out, Display display, testing_support::Rgb8 c, const TerminalPalette& start) {
   if (display == Display::Palette) {
     const auto now = testing_support::PaletteAfter(start, out)[kEditedAnsi];
     return now && ParseRgbText(*now) == c;
@@ -95,7 +95,7 @@ bool ShowsColour(const std::string& out, Display display, term::Rgb8 c, const Te
 // Tab to the red bar, three steps right, until the terminal shows it.
 bool EditBlue(ProgramInPty& program, Display display) {
   program.SendKeys("\t\t\t\x1b[C\x1b[C\x1b[C");
-  const term::Rgb8 edited = EditedColour(program.Reports());
+  const testing_support::Rgb8 edited = EditedColour(program.Reports());
   return program
       .WaitUntil([&](const std::string& out) { return ShowsColour(out, display, edited, program.Reports()); }, 3s)
       .has_value();

@@ -20,14 +20,12 @@ using testing_support::TerminalPalette;
 using testing_support::XtermPalette;
 
 // No channel a 6-bit value: #cd becomes #ce in six bits.
-term::Rgb8 ThemeColour(int ansi) {
-  return {static_cast<uint8_t>(16 * ansi + 1), 0xcd, static_cast<uint8_t>(255 - ansi)};
-}
+testing_support::Rgb8 ThemeColour(int ansi) { return {16 * ansi + 1, 0xcd, 255 - ansi}; }
 
 std::string KittyTheme() {
   std::string text = "## name: Exact\n";
   for (int n = 0; n < 16; ++n) {
-    const term::Rgb8 c = ThemeColour(n);
+    const testing_support::Rgb8 c = ThemeColour(n);
     char line[32];
     std::snprintf(line, sizeof line, "color%d #%02x%02x%02x\n", n, c.r, c.g, c.b);
     text += line;

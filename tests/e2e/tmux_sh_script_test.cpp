@@ -22,18 +22,17 @@ TEST(TmuxShScript, SetsThePanesColoursWithDefaultSettings) {
   for (int n = 0; n < 16; ++n) theme += "color" + std::to_string(n) + (n == 1 ? " #a1b2c3\n" : " #000000\n");
   dir.Write("theme.conf", theme);
   const std::string script = (dir.Path() / "theme.sh").string();
-  const auto made = testing_support::RunCommand(
-      {"--convert", (dir.Path() / "theme.conf").string(), "--to", "sh", "-o", script});
+  const auto made =
+      testing_support::RunCommand({"--convert", (dir.Path() / "theme.conf").string(), "--to", "sh", "-o", script});
   ASSERT_EQ(made.code, 0) << made.err;
 
   // Asks the pane for colour 1 and its background once the script ran; the
   // answers land in a file (tmux answers what the pane itself set).
   const std::string answers = (dir.Path() / "answers").string();
-  dir.Write("ask.sh",
-            "sh " + TmuxSession::Quote(script) +
-                "\nstty raw -echo\nprintf '\\033]4;1;?\\033\\\\\\033]11;?\\033\\\\\\033[c'\nsleep 0.5\n"
-                "dd bs=1 count=400 iflag=nonblock 2>/dev/null > " +
-                TmuxSession::Quote(answers) + "\nstty sane\nsleep 30\n");
+  dir.Write("ask.sh", "sh " + TmuxSession::Quote(script) +
+                          "\nstty raw -echo\nprintf '\\033]4;1;?\\033\\\\\\033]11;?\\033\\\\\\033[c'\nsleep 0.5\n"
+                          "dd bs=1 count=400 iflag=nonblock 2>/dev/null > " +
+                          TmuxSession::Quote(answers) + "\nstty sane\nsleep 30\n");
   TmuxSession tmux("sh " + TmuxSession::Quote((dir.Path() / "ask.sh").string()));
   std::string got;
   for (int i = 0; i < 50 && got.find("[?") == std::string::npos; ++i) {

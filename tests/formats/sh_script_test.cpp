@@ -31,10 +31,6 @@ std::string RunScript(const std::string& path, const std::string& environment) {
   return out;
 }
 
-term::Rgb8 Eight(const color::Rgb& c) {
-  return {color::ToEight(c.red), color::ToEight(c.green), color::ToEight(c.blue)};
-}
-
 std::string ThroughTmux(const std::string& sequence) {
   std::string doubled;
   for (char ch : sequence) doubled += ch == '\x1b' ? std::string("\x1b\x1b") : std::string(1, ch);
@@ -53,7 +49,7 @@ std::string Expected(const color::Theme& theme, term::PaletteProtocol protocol, 
   for (int n = 0; n < 16; ++n) {
     const auto& c = theme.colors[static_cast<size_t>(n)];
     if (!c) continue;
-    const std::string set = term::EncodePaletteSet(protocol, n, Eight(*c));
+    const std::string set = term::EncodePaletteSet(protocol, n, *c);
     out += outer ? ThroughTmux(set) : set;
   }
   if (protocol == term::PaletteProtocol::LinuxConsole) return out;

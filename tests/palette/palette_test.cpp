@@ -76,7 +76,7 @@ TEST_F(PaletteTest, RestoreStartPaletteWritesColoursZeroToFifteenInOrder) {
 
 TEST_F(PaletteTest, ReadThenRestoreLeavesTheScreenAsItWas) {
   SetColor(vga_, 4, {33, 11, 7});
-  std::vector<term::Rgb8> before;
+  std::vector<color::Rgb> before;
   for (int k = 0; k < 16; ++k) before.push_back(vga_.Resolve(k));
   ReadPalette(vga_, palette_.StartPalette);
   RestoreStartPalette(palette_);

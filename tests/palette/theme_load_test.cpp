@@ -7,10 +7,12 @@
 #include "palette/commands.h"
 #include "palette/theme_file.h"
 #include "support/editor_fixture.h"
+#include "support/rgb8.h"
 
 namespace {
 
 using testing_support::EditorFixture;
+using testing_support::EightOf;
 
 // A kitty theme whose colours are no 6-bit values: #cd turns to #ce in six bits.
 std::string KittyTheme() {
@@ -23,9 +25,7 @@ std::string KittyTheme() {
   return text;
 }
 
-term::Rgb8 KittyColour(int ansi) {
-  return {static_cast<uint8_t>(16 * ansi + 1), 0xcd, static_cast<uint8_t>(255 - ansi)};
-}
+testing_support::Rgb8 KittyColour(int ansi) { return {16 * ansi + 1, 0xcd, 255 - ansi}; }
 
 class ThemeLoadTest : public EditorFixture {
  protected:
@@ -43,10 +43,8 @@ TEST_F(ThemeLoadTest, AThemeOfAnotherFormatShowsItsExactColours) {
   Load("theme.conf");
   for (int k = 0; k < 16; ++k) {
     const int ansi = color::VgaToAnsi(k);
-    EXPECT_EQ(machine.vga.Resolve(k), KittyColour(ansi)) << "VGA colour " << k;
-    const term::Rgb8 eight = KittyColour(ansi);
-    EXPECT_EQ(palette.WorkPalette[static_cast<std::size_t>(k)],
-              (TRgb{color::EightToSix(eight.r), color::EightToSix(eight.g), color::EightToSix(eight.b)}))
+    EXPECT_EQ(EightOf(machine.vga.Resolve(k)), KittyColour(ansi)) << "VGA colour " << k;
+    EXPECT_EQ(palette.WorkPalette[static_cast<std::size_t>(k)], color::ToSix(machine.vga.Resolve(k)))
         << "the bars' six bits of colour " << k;
   }
 }
@@ -59,9 +57,9 @@ TEST_F(ThemeLoadTest, ChangingOneColourLeavesTheOthersExact) {
   const int current = palette.CurrentColor;
   for (int k = 0; k < 16; ++k) {
     if (k == current) continue;
-    EXPECT_EQ(machine.vga.Resolve(k), KittyColour(color::VgaToAnsi(k))) << "untouched colour " << k;
+    EXPECT_EQ(EightOf(machine.vga.Resolve(k)), KittyColour(color::VgaToAnsi(k))) << "untouched colour " << k;
   }
-  EXPECT_NE(machine.vga.Resolve(current), KittyColour(color::VgaToAnsi(current))) << "the edited one moved";
+  EXPECT_NE(EightOf(machine.vga.Resolve(current)), KittyColour(color::VgaToAnsi(current))) << "the edited one moved";
 }
 
 // A theme colour with the start colour's six bits but other eight: the
@@ -70,15 +68,15 @@ TEST_F(ThemeLoadTest, ChangingOneColourLeavesTheOthersExact) {
 TEST_F(ThemeLoadTest, RestoringGivesBackTheStartColourNotTheThemesWithTheSameSixBits) {
   std::string text = "## name: Close\n";
   for (int n = 0; n < 16; ++n) text += "color" + std::to_string(n) + (n == 4 ? " #0000a9\n" : " #000000\n");
-  const term::Rgb8 startBlue = machine.vga.Resolve(1);
-  ASSERT_EQ(startBlue, (term::Rgb8{0, 0, 0xaa}));
+  const testing_support::Rgb8 startBlue = EightOf(machine.vga.Resolve(1));
+  ASSERT_EQ(startBlue, (testing_support::Rgb8{0, 0, 0xaa}));
   for (uint16_t restore : {cmRestorePal, cmRestoreRgb}) {
     machine.c.Write("close.conf", text);
     Load("close.conf");
     ASSERT_EQ(palette.CurrentColor, 1);
-    ASSERT_EQ(machine.vga.Resolve(1), (term::Rgb8{0, 0, 0xa9})) << "loaded";
+    ASSERT_EQ(EightOf(machine.vga.Resolve(1)), (testing_support::Rgb8{0, 0, 0xa9})) << "loaded";
     Command(restore);
-    EXPECT_EQ(machine.vga.Resolve(1), startBlue) << restore;
+    EXPECT_EQ(EightOf(machine.vga.Resolve(1)), startBlue) << restore;
   }
 }
 

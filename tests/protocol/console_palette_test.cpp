@@ -6,6 +6,7 @@
 #include "protocol/terminal_palette.h"
 #include "support/fake_console.h"
 #include "support/pty_pair.h"
+#include "support/rgb8.h"
 #include "terminal/tty.h"
 
 namespace {
@@ -42,10 +43,10 @@ TEST_F(ConsolePalette, TheOneArgumentModeWritesTheColourMapInAnsiOrder) {
   EXPECT_EQ(notice, "");
   ASSERT_EQ(console_.writes.size(), 1u);
   for (int n = 0; n < 16; ++n) {
-    const term::Rgb8 expected = v.Resolve(color::AnsiToVga(n));
-    EXPECT_EQ(console_.map[3 * n], expected.r) << "ANSI " << n;
-    EXPECT_EQ(console_.map[3 * n + 1], expected.g) << "ANSI " << n;
-    EXPECT_EQ(console_.map[3 * n + 2], expected.b) << "ANSI " << n;
+    const color::Rgb expected = v.Resolve(color::AnsiToVga(n));
+    EXPECT_EQ(console_.map[3 * n], color::ToEight(expected.red)) << "ANSI " << n;
+    EXPECT_EQ(console_.map[3 * n + 1], color::ToEight(expected.green)) << "ANSI " << n;
+    EXPECT_EQ(console_.map[3 * n + 2], color::ToEight(expected.blue)) << "ANSI " << n;
   }
   // VGA colour 1 (blue) sits at ANSI 4.
   EXPECT_EQ(console_.map[3 * 4 + 2], color::SixToEight(3));
@@ -70,7 +71,7 @@ TEST_F(ConsolePalette, WhereTheMapIsRefusedTheEscapeSetsThisConsoleAndSaysSo) {
 TEST(ColorMapOf, TheStartMapIsWhatWasReportedAndTheStandardColourElse) {
   protocol::TerminalPaletteAnswer answer;
   answer.reported[1] = true;
-  answer.rgb[1] = {1, 2, 3};
+  answer.rgb[1] = testing_support::RgbOf({1, 2, 3});
   const term::ConsoleColorMap map = protocol::ColorMapOf(answer);
   EXPECT_EQ(map[3], 1);
   EXPECT_EQ(map[4], 2);

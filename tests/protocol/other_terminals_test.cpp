@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/pty_pair.h"
+#include "support/rgb8.h"
 #include "support/stalled_pty.h"
 #include "support/temp_dir.h"
 #include "support/terminal_model.h"
@@ -21,8 +22,8 @@ using protocol::TerminalWrite;
 std::vector<std::string> SixteenColours() {
   std::vector<std::string> sequences;
   for (int n = 0; n < 16; ++n)
-    sequences.push_back(term::EncodePaletteSet(term::PaletteProtocol::Osc4, n,
-                                               {static_cast<uint8_t>(0x92 + n), 0xae, static_cast<uint8_t>(0xca - n)}));
+    sequences.push_back(
+        term::EncodePaletteSet(term::PaletteProtocol::Osc4, n, testing_support::RgbOf({0x92 + n, 0xae, 0xca - n})));
   return sequences;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/rgb8.h"
 #include "terminal/palette_escapes.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(PaletteAtExitTest, RetainedEditsAreSentAndOnlyTheSetColoursPutBack) {
   const auto start = protocol::CaptureTextColours(v);
   // VGA colour 4 (red) is ANSI 1; edit it to a green.
   v.SetDacRegister(v.ReadPaletteRegister(4), 0, 63, 0);
-  const std::string green = term::EncodePaletteSet(term::PaletteProtocol::Osc4, 1, {0, 255, 0});
+  const std::string green = term::EncodePaletteSet(term::PaletteProtocol::Osc4, 1, testing_support::RgbOf({0, 255, 0}));
   const std::string truecolor = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, 0);
   EXPECT_EQ(truecolor, green);
   const std::string palette = PaletteAtExit(answer, term::PaletteProtocol::Osc4, start, v, kWritten);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <vector>
+#include "support/rgb8.h"
 
 namespace {
 
@@ -11,7 +12,8 @@ using protocol::ParsePaletteReplies;
 using protocol::StartupReplyParser;
 using protocol::TerminalPaletteAnswer;
 using term::ModeState;
-using term::Rgb8;
+using testing_support::EightOf;
+using testing_support::Rgb8;
 
 constexpr const char* kEsc = "\x1b";
 constexpr const char* kUrxvtDa1 = "\x1b[?1;2c";
@@ -47,7 +49,7 @@ TEST_P(UrxvtAnswers, AreReadWhateverFollowsTheBareEsc) {
   for (const Expected& e : c.reported) {
     expected[static_cast<size_t>(e.index)] = true;
     ASSERT_TRUE(answer.reported[static_cast<size_t>(e.index)]) << "index " << e.index;
-    EXPECT_EQ(answer.rgb[static_cast<size_t>(e.index)], e.rgb) << "index " << e.index;
+    EXPECT_EQ(EightOf(answer.rgb[static_cast<size_t>(e.index)]), e.rgb) << "index " << e.index;
     EXPECT_EQ(answer.reply[static_cast<size_t>(e.index)], e.reply) << "index " << e.index;
   }
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], expected[n]) << "index " << n;
@@ -144,7 +146,7 @@ TEST(StartupReplyParser, UrxvtExactBytesGiveEveryColourAndMode) {
   for (int n = 0; n < 16; ++n) EXPECT_TRUE(answer.reported[n]) << "index " << n;
   EXPECT_EQ(answer.reply[1], "rgb:cdcd/0000/0000");
   EXPECT_EQ(answer.reply[8], "rgb:4d4d/4d4d/4d4d");
-  EXPECT_EQ(answer.rgb[15], (Rgb8{0xff, 0xff, 0xff}));
+  EXPECT_EQ(EightOf(answer.rgb[15]), (Rgb8{0xff, 0xff, 0xff}));
   const term::ModeStates expected = {ModeState::Reset, ModeState::Set,   ModeState::Set,
                                      ModeState::Reset, ModeState::Reset, ModeState::Reset,
                                      ModeState::Reset, ModeState::Reset, ModeState::Unknown};
@@ -197,7 +199,7 @@ TEST(StartupReplyParser, TmuxExactBytesForAPaneThatSetColourOne) {
   bytes += "\x1b[?1;2c";
   const TerminalPaletteAnswer answer = ParsePaletteReplies(bytes);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 1) << "index " << n;
-  EXPECT_EQ(answer.rgb[1], (Rgb8{0x12, 0x34, 0x56}));
+  EXPECT_EQ(EightOf(answer.rgb[1]), (Rgb8{0x12, 0x34, 0x56}));
   EXPECT_TRUE(answer.sentinelSeen);
   EXPECT_EQ(answer.leftoverInput, "");
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "support/pty_pair.h"
+#include "support/rgb8.h"
 #include "terminal/tty.h"
 
 namespace {
@@ -17,8 +18,10 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using protocol::TerminalPaletteAnswer;
-using term::Rgb8;
+using testing_support::EightOf;
 using testing_support::PtyPair;
+using testing_support::Rgb8;
+using testing_support::RgbOf;
 
 constexpr const char* kDa1 = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
 
@@ -47,8 +50,7 @@ TEST_P(ParseRepliesTest, ReportsExactlyTheExpectedColours) {
   for (const Reported& r : c.expected) {
     expectReported[r.index] = true;
     ASSERT_TRUE(answer.reported[r.index]) << "index " << r.index;
-    EXPECT_EQ(answer.rgb[r.index], r.rgb) << "index " << r.index << " got " << int(answer.rgb[r.index].r) << ","
-                                          << int(answer.rgb[r.index].g) << "," << int(answer.rgb[r.index].b);
+    EXPECT_EQ(EightOf(answer.rgb[r.index]), r.rgb) << "index " << r.index;
     EXPECT_EQ(answer.reply[r.index], r.reply);
   }
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], expectReported[n]) << "index " << n;
@@ -105,7 +107,7 @@ TEST(ParsePaletteReplies, AnswersAfterTheSentinelStillCount) {
   TerminalPaletteAnswer answer = protocol::ParsePaletteReplies(bytes);
   EXPECT_TRUE(answer.sentinelSeen);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 3 || n == 12) << "index " << n;
-  EXPECT_EQ(answer.rgb[3], (Rgb8{0x11, 0x22, 0x33}));
+  EXPECT_EQ(EightOf(answer.rgb[3]), (Rgb8{0x11, 0x22, 0x33}));
   EXPECT_EQ(answer.reply[12], "rgb:5c5c/5c5c/ffff");
   EXPECT_EQ(answer.leftoverInput, "k");
 }
@@ -118,9 +120,9 @@ TEST(ParsePaletteReplies, AnswersWithoutIndexFollowTheLastAnsweredQuery) {
     bool expected = n == 2 || n == 3 || n == 9 || n == 10 || n == 11;
     EXPECT_EQ(answer.reported[n], expected) << "index " << n;
   }
-  EXPECT_EQ(answer.rgb[3], (Rgb8{0x33, 0x33, 0x33}));
-  EXPECT_EQ(answer.rgb[10], (Rgb8{0xaa, 0xaa, 0xaa}));
-  EXPECT_EQ(answer.rgb[11], (Rgb8{0xbb, 0xbb, 0xbb}));
+  EXPECT_EQ(EightOf(answer.rgb[3]), (Rgb8{0x33, 0x33, 0x33}));
+  EXPECT_EQ(EightOf(answer.rgb[10]), (Rgb8{0xaa, 0xaa, 0xaa}));
+  EXPECT_EQ(EightOf(answer.rgb[11]), (Rgb8{0xbb, 0xbb, 0xbb}));
 }
 
 TEST(ParsePaletteReplies, AnUnfinishedSequenceIsInputNotAnAnswer) {
@@ -212,8 +214,8 @@ TEST_F(QueryTest, ReadsTheAnswersUntilTheSentinel) {
 
   EXPECT_TRUE(answer.sentinelSeen);
   for (int n = 0; n < 16; ++n) EXPECT_EQ(answer.reported[n], n == 1 || n == 12) << "index " << n;
-  EXPECT_EQ(answer.rgb[1], (Rgb8{0xcd, 0, 0}));
-  EXPECT_EQ(answer.rgb[12], (Rgb8{0x5c, 0x5c, 0xff}));
+  EXPECT_EQ(EightOf(answer.rgb[1]), (Rgb8{0xcd, 0, 0}));
+  EXPECT_EQ(EightOf(answer.rgb[12]), (Rgb8{0x5c, 0x5c, 0xff}));
   EXPECT_EQ(answer.reply[12], "rgb:5c5c/5c5c/ffff");
   EXPECT_EQ(answer.leftoverInput, "xy");
   // The terminal was in cooked mode before, so it is again afterwards.
@@ -284,11 +286,11 @@ TEST(LoadAnswerIntoVga, EachAnsiColourLandsInTheDacRegisterOfItsVgaColour) {
   vga.SetPaletteRegister(4, 40);
   TerminalPaletteAnswer answer;
   answer.reported[1] = true;  // ANSI 1 is red, VGA colour 4
-  answer.rgb[1] = {255, 0, 0};
+  answer.rgb[1] = RgbOf({255, 0, 0});
   answer.reported[6] = true;  // ANSI 6 is cyan, VGA colour 3
-  answer.rgb[6] = {0, 0x80, 0x80};
+  answer.rgb[6] = RgbOf({0, 0x80, 0x80});
   answer.reported[12] = true;  // ANSI 12 is light blue, VGA colour 9 -> DAC 57
-  answer.rgb[12] = {0x55, 0x55, 0xff};
+  answer.rgb[12] = RgbOf({0x55, 0x55, 0xff});
 
   protocol::LoadAnswerIntoVga(answer, vga);
 
@@ -317,7 +319,7 @@ TEST(PaletteRestoreSequence, OnTheConsoleTheStartColoursAreSentWithItsEscape) {
   TerminalPaletteAnswer console;
   for (int n = 0; n < 16; ++n) {
     console.reported[n] = true;
-    console.rgb[n] = {static_cast<uint8_t>(n * 16), 0x12, 0x34};
+    console.rgb[n] = RgbOf({n * 16, 0x12, 0x34});
   }
   EXPECT_EQ(protocol::PaletteRestoreSequence(console, term::PaletteProtocol::LinuxConsole, (1 << 1) | (1 << 14)),
             "\x1b]P1101234\x1b]Pee01234");
@@ -356,9 +358,9 @@ TEST(SendPalette, WritesTheChosenEntriesToTheTerminal) {
   auto tty = term::Tty::FromFd(pty.Slave(), false);
   ASSERT_NE(tty, nullptr);
   ASSERT_TRUE(tty->EnterRaw(nullptr));
-  std::array<Rgb8, 16> colours{};
-  colours[2] = {0x10, 0x20, 0x30};
-  colours[9] = {0xff, 0x00, 0x80};
+  std::array<color::Rgb, 16> colours{};
+  colours[2] = RgbOf({0x10, 0x20, 0x30});
+  colours[9] = RgbOf({0xff, 0x00, 0x80});
   ASSERT_TRUE(protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, colours, (1 << 2) | (1 << 9)));
   const std::string expected = "\x1b]4;2;rgb:10/20/30\x1b\\\x1b]4;9;rgb:ff/00/80\x1b\\";
   EXPECT_EQ(pty.ReadFromSlave(expected, 2s), expected);

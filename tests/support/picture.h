@@ -10,20 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "support/rgb8.h"
+
 namespace testing_support {
-
-struct Rgb8 {
-  int r = 0, g = 0, b = 0;
-  bool operator==(const Rgb8&) const = default;
-};
-
-inline std::string Hex(Rgb8 c) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02x%02x%02x", c.r, c.g, c.b);
-  return text;
-}
-
-inline void PrintTo(const Rgb8& c, std::ostream* os) { *os << Hex(c); }
 
 struct Picture {
   int width = 0, height = 0;

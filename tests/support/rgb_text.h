@@ -4,13 +4,13 @@
 #include <optional>
 #include <string_view>
 
-#include "terminal/color_resolver.h"
+#include "support/rgb8.h"
 
 namespace testing_support {
 
 // "rgb:R/G/B" with 1 to 4 hex digits per channel, scaled to 8 bits as X
 // does; nothing for any other form.
-inline std::optional<term::Rgb8> ParseRgbText(std::string_view text) {
+inline std::optional<Rgb8> ParseRgbText(std::string_view text) {
   if (text.substr(0, 4) != "rgb:") return std::nullopt;
   text.remove_prefix(4);
   uint8_t out[3];
@@ -32,7 +32,7 @@ inline std::optional<term::Rgb8> ParseRgbText(std::string_view text) {
     out[i] = static_cast<uint8_t>((value * 255 + max / 2) / max);
     text.remove_prefix(slash == std::string_view::npos ? text.size() : slash + 1);
   }
-  return term::Rgb8{out[0], out[1], out[2]};
+  return Rgb8{out[0], out[1], out[2]};
 }
 
 }  // namespace testing_support

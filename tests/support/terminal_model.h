@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "support/rgb_text.h"
-#include "terminal/color_resolver.h"
 #include "terminal/visible_text.h"
 
 namespace testing_support {
@@ -34,7 +33,7 @@ namespace testing_support {
 // palette, or its default (never set since the last reset).
 struct HeldColor {
   enum class Kind { Default, Direct, Indexed } kind = Kind::Default;
-  term::Rgb8 rgb;
+  Rgb8 rgb;
   int index = 0;
 };
 
@@ -143,7 +142,7 @@ class TerminalModel {
   const ShownCell& At(int x, int y) const { return cells_[Index(x, y)]; }
 
   // The RGB a colour shows, through the palette for an indexed one.
-  term::Rgb8 ShownRgb(const HeldColor& c) const {
+  Rgb8 ShownRgb(const HeldColor& c) const {
     switch (c.kind) {
       case HeldColor::Kind::Direct: return c.rgb;
       case HeldColor::Kind::Indexed: return palette[static_cast<size_t>(c.index)];
@@ -151,8 +150,8 @@ class TerminalModel {
     }
     return kDefaultColorMarker;
   }
-  term::Rgb8 ShownFg(int x, int y) const { return ShownRgb(At(x, y).fg); }
-  term::Rgb8 ShownBg(int x, int y) const { return ShownRgb(At(x, y).bg); }
+  Rgb8 ShownFg(int x, int y) const { return ShownRgb(At(x, y).fg); }
+  Rgb8 ShownBg(int x, int y) const { return ShownRgb(At(x, y).bg); }
 
   std::vector<std::pair<int, int>> WrittenCells() const {
     std::vector<std::pair<int, int>> written;
@@ -200,9 +199,9 @@ class TerminalModel {
   }
 
   // Shown for a colour still at the terminal's default: no program colour.
-  static constexpr term::Rgb8 kDefaultColorMarker{1, 254, 1};
+  static constexpr Rgb8 kDefaultColorMarker{1, 254, 1};
 
-  std::array<term::Rgb8, 16> palette{};       // ANSI order
+  std::array<Rgb8, 16> palette{};             // ANSI order
   std::vector<PaletteChange> paletteChanges;  // every OSC 4 set and OSC 104, in order
   int cursorX = 0, cursorY = 0;
   bool cursorVisible = true;
@@ -388,8 +387,7 @@ class TerminalModel {
       } else if ((p == 38 || p == 48) && k + 4 < n.size() && n[k + 1] == 2) {
         const HeldColor c{
             HeldColor::Kind::Direct,
-            term::Rgb8{static_cast<uint8_t>(n[k + 2]), static_cast<uint8_t>(n[k + 3]), static_cast<uint8_t>(n[k + 4])},
-            0};
+            Rgb8{static_cast<uint8_t>(n[k + 2]), static_cast<uint8_t>(n[k + 3]), static_cast<uint8_t>(n[k + 4])}, 0};
         (p == 38 ? pen_fg_ : pen_bg_) = c;
         if (p == 38) fgBase_ = -1;
         k += 4;
@@ -442,8 +440,8 @@ class TerminalModel {
       }
     }
     palette[static_cast<size_t>(digits[0])] =
-        term::Rgb8{static_cast<uint8_t>(digits[1] * 16 + digits[2]), static_cast<uint8_t>(digits[3] * 16 + digits[4]),
-                   static_cast<uint8_t>(digits[5] * 16 + digits[6])};
+        Rgb8{static_cast<uint8_t>(digits[1] * 16 + digits[2]), static_cast<uint8_t>(digits[3] * 16 + digits[4]),
+             static_cast<uint8_t>(digits[5] * 16 + digits[6])};
     Took(Taken::ConsolePaletteSet);
     return 10;
   }
@@ -522,7 +520,7 @@ class TerminalModel {
     }
     Took(Taken::PaletteSet);
     paletteChanges.push_back({PaletteChange::Kind::Set, *index, std::string(colour)});
-    const std::optional<term::Rgb8> rgb = ParseRgbText(colour);
+    const std::optional<Rgb8> rgb = ParseRgbText(colour);
     if (*index > 15 || !rgb) {
       Error("OSC 4 entry " + std::to_string(*index) + " set to " + term::VisibleText(colour));
       return;

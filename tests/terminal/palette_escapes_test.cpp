@@ -2,6 +2,7 @@
 #include "terminal/palette_escapes.h"
 
 #include <gtest/gtest.h>
+#include "support/rgb8.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class PaletteEscapes : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(PaletteEscapes, SetSetTextAndReset) {
   const EscapeCase& c = GetParam();
-  EXPECT_EQ(term::EncodePaletteSet(c.protocol, 12, {0x12, 0xab, 0xff}), c.set);
+  EXPECT_EQ(term::EncodePaletteSet(c.protocol, 12, testing_support::RgbOf({0x12, 0xab, 0xff})), c.set);
   EXPECT_EQ(term::EncodePaletteSetText(c.protocol, 12, "rgb:1212/abab/ffff"), c.text);
   EXPECT_EQ(term::EncodePaletteReset(c.protocol, 12), c.reset);
 }
@@ -38,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PaletteEscapes, ::testing::ValuesIn(kEscapes
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PaletteEscapesTest, TheConsoleTakesSixHexDigitsAndNoTerminator) {
-  EXPECT_EQ(term::EncodePaletteSet(PaletteProtocol::LinuxConsole, 12, {0x12, 0xab, 0xff}), "\x1b]Pc12abff");
+  EXPECT_EQ(term::EncodePaletteSet(PaletteProtocol::LinuxConsole, 12, testing_support::RgbOf({0x12, 0xab, 0xff})),
+            "\x1b]Pc12abff");
 }
 
 }  // namespace

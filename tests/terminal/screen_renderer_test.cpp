@@ -17,6 +17,7 @@ namespace {
 
 using testing::FakeColors;
 using testing_support::PaletteChange;
+using testing_support::Rgb8;
 using testing_support::Taken;
 using testing_support::TerminalModel;
 using CellSet = std::set<std::pair<int, int>>;
@@ -100,8 +101,8 @@ struct Rig {
       for (int x = 0; x < screen.Columns(); ++x) {
         const Cell cell = screen.At(x, y);
         const bool ok = terminal.At(x, y).ch == Cp437ToUnicode(cell.ch) &&
-                        terminal.ShownFg(x, y) == colors.Resolve(ForegroundOf(cell.attr)) &&
-                        terminal.ShownBg(x, y) == colors.Resolve(ShowableBackground(cell.attr));
+                        terminal.ShownFg(x, y) == colors.Eight(ForegroundOf(cell.attr)) &&
+                        terminal.ShownBg(x, y) == colors.Eight(ShowableBackground(cell.attr));
         if (!ok && ++wrong <= 3) ADD_FAILURE() << "cell (" << x << "," << y << ") shows wrong";
       }
     }
@@ -327,7 +328,7 @@ NeededSequences Needed(const ScreenBuffer& screen, const CellSet& cells, const F
   std::pair<Rgb8, Rgb8> pen{TerminalModel::kDefaultColorMarker, {}};
   for (auto [y, x] : rowMajor) {
     const uint8_t attr = screen.At(x, y).attr;
-    const std::pair<Rgb8, Rgb8> cellPen{colors.Resolve(ForegroundOf(attr)), colors.Resolve(BackgroundOf(attr))};
+    const std::pair<Rgb8, Rgb8> cellPen{colors.Eight(ForegroundOf(attr)), colors.Eight(BackgroundOf(attr))};
     if (previous != std::pair{y, x - 1}) ++needed.runs;
     if (cellPen != pen) ++needed.colourChanges;
     previous = {y, x};
@@ -343,7 +344,7 @@ TEST(TrueColorRenderer, DacChangeResendsExactlyTheCellsUsingThatColour) {
     Rig rig(TrueColor());
     DrawSampleScreen(rig.screen);
     rig.Flush();
-    rig.colors.rgb[static_cast<size_t>(k)] = Rgb8{0x12, 0x34, 0x56};
+    rig.colors.Set(k, Rgb8{0x12, 0x34, 0x56});
     rig.Flush();
     const CellSet expected = CellsUsing(rig.screen, k);
     EXPECT_EQ(rig.Written(), expected);
@@ -355,15 +356,51 @@ TEST(TrueColorRenderer, DacChangeResendsExactlyTheCellsUsingThatColour) {
   }
 }
 
+// One renderer, one colour after another: each change resends the cells of
+// that colour only, whatever changed the frame before.
+TEST(TrueColorRenderer, SuccessiveDacChangesEachResendTheirOwnCells) {
+  Rig rig(TrueColor());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  const std::vector<std::vector<int>> changes = {{12}, {7}, {12}, {1, 15}, {15}};
+  for (size_t step = 0; step < changes.size(); ++step) {
+    SCOPED_TRACE("step " + std::to_string(step));
+    CellSet expected;
+    for (int k : changes[step]) {
+      rig.colors.Set(k, Rgb8{static_cast<int>(0x10 + step), 0x20, static_cast<int>(0x30 + k)});
+      const CellSet cells = CellsUsing(rig.screen, k);
+      expected.insert(cells.begin(), cells.end());
+    }
+    rig.Flush();
+    EXPECT_EQ(rig.Written(), expected);
+    rig.ExpectTerminalShowsScreen();
+  }
+}
+
 TEST(TrueColorRenderer, DacChangeThatShowsNoDifferenceSendsNothing) {
   Rig rig(TrueColor());
   DrawSampleScreen(rig.screen);
   for (int y = 18; y < 22; ++y)
     for (int x = 0; x < 64; ++x) rig.screen.At(x, y) = Cell{' ', 0x17};  // drop the grid
   rig.Flush();
-  rig.colors.rgb[13] = Rgb8{1, 2, 3};  // no cell uses colour 13
+  rig.colors.Set(13, Rgb8{1, 2, 3});  // no cell uses colour 13
   EXPECT_EQ(rig.renderer.Render(rig.screen), "");
   rig.colors.rgb[7] = rig.colors.rgb[7];  // written back unchanged
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+}
+
+// A colour finer than 8 bits goes out as its nearest bytes; a change the
+// bytes cannot show sends nothing.
+TEST(TrueColorRenderer, ExactColoursGoOutAsTheirNearestBytes) {
+  Rig rig(TrueColor());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.colors.rgb[1] = {0x1234 / 65535.0, 0x8080 / 65535.0, 0xfe80 / 65535.0};
+  rig.Flush();
+  EXPECT_EQ(rig.colors.Eight(1), (Rgb8{0x12, 0x80, 0xfe}));
+  rig.ExpectTerminalShowsScreen();
+  EXPECT_FALSE(rig.Written().empty());
+  rig.colors.rgb[1].green += 1 / 65535.0;
   EXPECT_EQ(rig.renderer.Render(rig.screen), "");
 }
 
@@ -371,7 +408,7 @@ TEST(TrueColorRenderer, NeverTouchesTheTerminalPalette) {
   Rig rig(TrueColor());
   DrawSampleScreen(rig.screen);
   rig.Flush();
-  rig.colors.rgb[7] = Rgb8{9, 9, 9};
+  rig.colors.Set(7, Rgb8{9, 9, 9});
   const std::string out = rig.Flush();
   EXPECT_EQ(out.find("\x1b]"), std::string::npos);
 }
@@ -392,9 +429,9 @@ TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
     DrawSampleScreen(rig.screen);
     rig.Flush();
     const Rgb8 rgb{0xC0, 0x10, 0x8F};
-    rig.colors.rgb[static_cast<size_t>(k)] = rgb;
+    rig.colors.Set(k, rgb);
     const std::string out = rig.Flush();
-    EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, color::VgaToAnsi(k), rgb));
+    EXPECT_EQ(out, EncodePaletteSet(GetParam().protocol, color::VgaToAnsi(k), testing_support::RgbOf(rgb)));
     EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 1);
     EXPECT_EQ(rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(k))], rgb);
     EXPECT_TRUE(rig.Written().empty());
@@ -402,11 +439,23 @@ TEST_P(PaletteMode, DacChangeSendsOnePaletteEntryAndNoCells) {
   }
 }
 
+TEST_P(PaletteMode, ExactColoursGoOutAsTheirNearestBytes) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  rig.colors.rgb[6] = {0xfe80 / 65535.0, 0x0080 / 65535.0, 0x00ff / 65535.0};
+  EXPECT_EQ(rig.Flush(),
+            EncodePaletteSet(GetParam().protocol, color::VgaToAnsi(6), testing_support::RgbOf(Rgb8{0xfe, 0x00, 0x01})));
+  rig.ExpectTerminalShowsScreen();
+  rig.colors.rgb[6].red -= 1 / 65535.0;
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+}
+
 TEST_P(PaletteMode, UsesOnlyItsOwnPaletteEscape) {
   Rig rig(GetParam());
   DrawSampleScreen(rig.screen);
   std::string out = rig.Flush();
-  rig.colors.rgb[3] = Rgb8{1, 2, 3};
+  rig.colors.Set(3, Rgb8{1, 2, 3});
   out += rig.Flush();
   const bool linux = GetParam().protocol == PaletteProtocol::LinuxConsole;
   EXPECT_EQ(out.find("\x1b]P") != std::string::npos, linux);
@@ -444,10 +493,10 @@ TEST_P(PaletteMode, FirstRenderSendsTheColoursNotAlreadyShown) {
   // The terminal reported colours 0..7 as the VGA has them, and 8 otherwise.
   for (int k = 0; k < 8; ++k) {
     const size_t ansi = static_cast<size_t>(color::VgaToAnsi(k));
-    rig.terminal.palette[ansi] = rig.colors.rgb[static_cast<size_t>(k)];
+    rig.terminal.palette[ansi] = rig.colors.Eight(k);
     rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
   }
-  rig.renderer.AssumeTerminalShows(8, Rgb8{0x40, 0x40, 0x40});
+  rig.renderer.AssumeTerminalShows(8, testing_support::RgbOf(Rgb8{0x40, 0x40, 0x40}));
   DrawSampleScreen(rig.screen);
   rig.Flush();
   EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 8);
@@ -473,7 +522,7 @@ TEST_P(PaletteMode, OnlyTheColoursItSetAreSentAgainAfterForgetting) {
   rig.Flush();
   EXPECT_EQ(rig.terminal.Count(Taken::PaletteSet) + rig.terminal.Count(Taken::ConsolePaletteSet), 0);
   EXPECT_EQ(rig.renderer.PaletteWritten(), 0);
-  rig.colors.rgb[3] = Rgb8{1, 2, 3};
+  rig.colors.Set(3, Rgb8{1, 2, 3});
   rig.Flush();
   EXPECT_EQ(rig.renderer.PaletteWritten(), 1 << 3);
   // Put back by someone else: colour 3 is sent again, the colours never
@@ -496,12 +545,12 @@ TEST(ConsoleColorMapRenderer, ChangesGoToTheMapInAnsiOrderAndNotAsEscapes) {
   DrawSampleScreen(rig.screen);
   rig.Flush();
   EXPECT_TRUE(maps.empty()) << "nothing changed, nothing written";
-  rig.colors.rgb[1] = Rgb8{1, 2, 3};  // VGA blue, ANSI 4
+  rig.colors.Set(1, Rgb8{1, 2, 3});  // VGA blue, ANSI 4
   const std::string out = rig.Flush();
   EXPECT_EQ(out.find("\x1b]P"), std::string::npos);
   ASSERT_EQ(maps.size(), 1u);
   for (int n = 0; n < 16; ++n) {
-    const Rgb8 expected = rig.colors.rgb[static_cast<size_t>(color::AnsiToVga(n))];
+    const Rgb8 expected = rig.colors.Eight(color::AnsiToVga(n));
     EXPECT_EQ((Rgb8{maps[0][3 * n], maps[0][3 * n + 1], maps[0][3 * n + 2]}), expected) << "ANSI " << n;
   }
   EXPECT_EQ(maps[0][12], 1);
@@ -521,14 +570,14 @@ TEST(ConsoleColorMapRenderer, ARefusedMapFallsBackToTheEscapeForGood) {
     return false;
   });
   for (int k = 0; k < 16; ++k) {
-    rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(k))] = rig.colors.rgb[static_cast<size_t>(k)];
+    rig.terminal.palette[static_cast<size_t>(color::VgaToAnsi(k))] = rig.colors.Eight(k);
     rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
   }
   DrawSampleScreen(rig.screen);
   rig.Flush();
-  rig.colors.rgb[1] = Rgb8{1, 2, 3};
+  rig.colors.Set(1, Rgb8{1, 2, 3});
   EXPECT_NE(rig.Flush().find("\x1b]P4010203"), std::string::npos);
-  rig.colors.rgb[2] = Rgb8{4, 5, 6};
+  rig.colors.Set(2, Rgb8{4, 5, 6});
   EXPECT_NE(rig.Flush().find("\x1b]P2040506"), std::string::npos);
   EXPECT_EQ(attempts, 1);
   EXPECT_FALSE(rig.renderer.WritesColorMap());

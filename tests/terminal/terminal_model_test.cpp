@@ -57,9 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TerminalModelPalette, ShowsWhatTheEscapesSet) {
   TerminalModel terminal(80, 25);
   terminal.Feed("\x1b]4;1;rgb:cdcd/0000/0000\x1b\\\x1b]P40a0b0c\x1b[31mx");
-  EXPECT_EQ(terminal.palette[1], (term::Rgb8{0xcd, 0, 0}));
-  EXPECT_EQ(terminal.palette[4], (term::Rgb8{0x0a, 0x0b, 0x0c}));
-  EXPECT_EQ(terminal.ShownFg(0, 0), (term::Rgb8{0xcd, 0, 0}));
+  EXPECT_EQ(terminal.palette[1], (testing_support::Rgb8{0xcd, 0, 0}));
+  EXPECT_EQ(terminal.palette[4], (testing_support::Rgb8{0x0a, 0x0b, 0x0c}));
+  EXPECT_EQ(terminal.ShownFg(0, 0), (testing_support::Rgb8{0xcd, 0, 0}));
   terminal.Feed("\x1b]104;1\x1b\\");
   EXPECT_EQ(terminal.ShownFg(0, 0), TerminalModel::kDefaultColorMarker);
   EXPECT_EQ(terminal.errors, std::vector<std::string>{});

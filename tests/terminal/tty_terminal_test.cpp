@@ -6,6 +6,7 @@
 
 #include "support/fake_console.h"
 #include "support/pty_pair.h"
+#include "support/rgb8.h"
 #include "terminal/fake_colors.h"
 #include "terminal/key_codes.h"
 
@@ -33,7 +34,7 @@ TEST(TtyTerminalOnTheConsole, ColoursGoToTheMapAndAWayOutPutsTheStartMapBack) {
   terminal.UseConsoleColorMap(start);
   terminal.Flush();
   EXPECT_TRUE(console.writes.empty()) << "nothing changed yet";
-  colors.rgb[1] = {1, 2, 3};
+  colors.Set(1, {1, 2, 3});
   terminal.Flush();
   ASSERT_EQ(console.writes.size(), 1u);
   EXPECT_EQ(console.map[12], 1);
@@ -55,7 +56,7 @@ TEST(TtyTerminalOnTheConsole, ADroppedRestoreLeavesTheMapTheEndWrote) {
   ASSERT_TRUE(terminal.Start(&error)) << error;
   for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, colors.rgb[static_cast<size_t>(k)]);
   terminal.UseConsoleColorMap(ConsoleColorMap{});
-  colors.rgb[1] = {1, 2, 3};
+  colors.Set(1, {1, 2, 3});
   terminal.Flush();
   ASSERT_EQ(console.writes.size(), 1u);
   const ConsoleColorMap retained = console.map;
@@ -77,7 +78,7 @@ TEST(TtyTerminalOnTheConsole, WhereTheMapIsRefusedTheEscapeIsUsed) {
   ASSERT_TRUE(terminal.Start(&error)) << error;
   for (int k = 0; k < 16; ++k) terminal.Renderer().AssumeTerminalShows(k, colors.rgb[static_cast<size_t>(k)]);
   terminal.UseConsoleColorMap(ConsoleColorMap{});
-  colors.rgb[1] = {1, 2, 3};
+  colors.Set(1, {1, 2, 3});
   terminal.Flush();
   const std::string set = pty.ReadFromSlave("\x1b]P4010203", 2s);
   EXPECT_NE(set.find("\x1b]P4010203"), std::string::npos);
