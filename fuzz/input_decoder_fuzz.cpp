@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -50,11 +51,13 @@ void CheckItem(const InputItem& item) {
       FUZZ_CHECK(!item.pasted);
       break;
     case InputItem::Kind::OscReply:
-      // The body stops at its terminator.
-      FUZZ_CHECK(item.text.find('\x07') == std::string::npos);
+      // The body stops at its end, whatever ended it.
+      FUZZ_CHECK(item.text.find_first_of("\x07\x1b") == std::string::npos);
       FUZZ_CHECK(!item.pasted);
       break;
     case InputItem::Kind::DeviceAttributes:
+    case InputItem::Kind::ModeReport:
+    case InputItem::Kind::StatusReport:
       FUZZ_CHECK(item.text.find_first_not_of("0123456789;") == std::string::npos);
       FUZZ_CHECK(!item.pasted);
       break;
@@ -79,6 +82,13 @@ void TakeItems(term::InputDecoder& decoder, std::vector<InputItem>& out) {
 template <typename PieceLength>
 std::vector<InputItem> DecodeInPieces(std::string_view bytes, PieceLength pieceLength) {
   term::InputDecoder decoder;
+  // Every byte is seen once, in order, item or not.
+  std::string observed;
+  decoder.Observe([&](std::string_view unit, const InputItem*) {
+    FUZZ_CHECK(!unit.empty());
+    observed += unit;
+    return false;
+  });
   std::vector<InputItem> items;
   Clock::time_point now = kStart;
   for (size_t pos = 0; pos < bytes.size();) {
@@ -97,6 +107,7 @@ std::vector<InputItem> DecodeInPieces(std::string_view bytes, PieceLength pieceL
   TakeItems(decoder, items);
   // Settled: nothing is left waiting for a deadline.
   FUZZ_CHECK(!decoder.Deadline());
+  FUZZ_CHECK(observed == bytes);
   return items;
 }
 

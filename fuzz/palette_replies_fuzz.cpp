@@ -4,8 +4,10 @@
 // could start or end a sequence of its own.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "color/color_text.h"
 #include "fuzz_check.h"
 #include "protocol/terminal_palette.h"
 
@@ -22,9 +24,8 @@ void CheckReplyTexts(const protocol::TerminalPaletteAnswer& answer) {
     }
     FUZZ_CHECK(!reply.empty());
     for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
-    color::Rgb again{};
-    FUZZ_CHECK(protocol::ParseColorText(reply, again));
-    FUZZ_CHECK(again == answer.rgb[n]);
+    const std::optional<color::Rgb> again = color::ParseReportedColor(reply);
+    FUZZ_CHECK(again && *again == answer.rgb[n]);
   }
 }
 
@@ -63,11 +64,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   FUZZ_CHECK(!reread.sentinelSeen);
 
-  // The whole input as one colour text: a success must be repeatable.
-  color::Rgb rgb{};
-  if (protocol::ParseColorText(bytes, rgb)) {
-    color::Rgb again{};
-    FUZZ_CHECK(protocol::ParseColorText(bytes, again) && again == rgb);
+  // The whole input as one colour text: a success must be repeatable, and
+  // every channel a fraction of full.
+  if (const std::optional<color::Rgb> rgb = color::ParseReportedColor(bytes)) {
+    const std::optional<color::Rgb> again = color::ParseReportedColor(bytes);
+    FUZZ_CHECK(again && *again == *rgb);
+    for (double channel : {rgb->red, rgb->green, rgb->blue}) FUZZ_CHECK(channel >= 0 && channel <= 1);
     for (char c : bytes) FUZZ_CHECK(IsPrintableAscii(c));
   }
   return 0;

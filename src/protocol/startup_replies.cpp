@@ -1,15 +1,10 @@
 #include "protocol/startup_replies.h"
 
-#include "protocol/color_text.h"
+#include "color/color_text.h"
 
 namespace protocol {
 
 namespace {
-
-constexpr char kEsc = '\x1b';
-constexpr char kBel = '\x07';
-// No answer is this long; longer is input (or a terminal gone wrong).
-constexpr size_t kLongestSequence = 256;
 
 bool IsNumber(std::string_view text, size_t maxDigits) {
   if (text.empty() || text.size() > maxDigits) return false;
@@ -24,12 +19,15 @@ int ToInt(std::string_view digits) {
   return value;
 }
 
-// CSI ? [0-9;]* c, the answer to the DA1 request.
-bool IsDeviceAttributes(std::string_view csi) {
-  if (csi.size() < 4 || csi[2] != '?' || csi.back() != 'c') return false;
-  for (size_t i = 3; i + 1 < csi.size(); ++i)
-    if (!((csi[i] >= '0' && csi[i] <= '9') || csi[i] == ';')) return false;
-  return true;
+// The pieces of text between separators ("a;b;" gives a, b and "").
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (;;) {
+    size_t at = text.find(separator);
+    parts.push_back(text.substr(0, at));
+    if (at == std::string_view::npos) return parts;
+    text.remove_prefix(at + 1);
+  }
 }
 
 term::ModeState ModeStateFrom(int reported) {
@@ -53,18 +51,21 @@ std::string StartupQuerySequence() {
   return out;
 }
 
-void StartupReplyParser::Feed(std::string_view bytes) {
-  for (char c : bytes) Take(c);
+StartupReplyParser::StartupReplyParser() : own_(std::make_unique<term::InputDecoder>()), decoder_(*own_) {
+  decoder_.Observe([this](std::string_view bytes, const term::InputItem* item) { return TakeUnit(bytes, item); });
 }
 
-void StartupReplyParser::Finish() {
-  if (state_ == State::OscEscape) {
-    // urxvt's last answer, its bare ESC the last byte.
-    EndOsc(1);
-    return;
-  }
-  PendingIsInput();
+StartupReplyParser::StartupReplyParser(term::InputDecoder& decoder) : decoder_(decoder) {
+  decoder_.Observe([this](std::string_view bytes, const term::InputItem* item) { return TakeUnit(bytes, item); });
 }
+
+StartupReplyParser::~StartupReplyParser() { decoder_.Observe(nullptr); }
+
+void StartupReplyParser::Feed(std::string_view bytes, term::Clock::time_point now) { decoder_.Feed(bytes, now); }
+
+void StartupReplyParser::Expire(term::Clock::time_point now) { decoder_.Expire(now); }
+
+void StartupReplyParser::Finish() { Expire(term::Clock::time_point::max()); }
 
 bool StartupReplyParser::AllColorsReported() const {
   for (bool reported : answer_.reported)
@@ -72,106 +73,39 @@ bool StartupReplyParser::AllColorsReported() const {
   return true;
 }
 
-void StartupReplyParser::PendingIsInput() {
-  answer_.leftoverInput += pending_;
-  pending_.clear();
-  state_ = State::Ground;
-}
-
-void StartupReplyParser::Take(char c) {
-  if (pending_.size() >= kLongestSequence) PendingIsInput();
-  switch (state_) {
-    case State::Ground:
-      if (c == kEsc) {
-        pending_ = c;
-        state_ = State::Escape;
-      } else {
-        answer_.leftoverInput += c;
-      }
-      return;
-    case State::Escape:
-      if (c == ']' || c == '[') {
-        pending_ += c;
-        state_ = c == ']' ? State::Osc : State::Csi;
-      } else if (c == kEsc) {
-        PendingIsInput();
-        Take(c);
-      } else {
-        pending_ += c;
-        PendingIsInput();
-      }
-      return;
-    case State::Csi:
-      if (c >= 0x20 && c <= 0x3F) {
-        pending_ += c;
-      } else if (c >= 0x40 && c <= 0x7E) {
-        pending_ += c;
-        EndCsi();
-      } else {
-        PendingIsInput();
-        Take(c);
-      }
-      return;
-    case State::Osc:
-      pending_ += c;
-      if (c == kBel) EndOsc(1);
-      if (c == kEsc) state_ = State::OscEscape;
-      return;
-    case State::OscEscape:
-      if (c == '\\') {
-        pending_ += c;
-        EndOsc(2);
-      } else if (c == ']' || c == '[') {
-        // The next sequence began before this one ended.
-        pending_.pop_back();
-        EndOsc(0);
-        Take(kEsc);
-        Take(c);
-      } else {
-        // urxvt ends an answer with a bare ESC. A terminal writes each
-        // answer whole, so no key can come between its bytes: whatever
-        // follows the ESC is the next answer or input.
-        EndOsc(1);
-        Take(c);
-      }
-      return;
+bool StartupReplyParser::TakeUnit(std::string_view bytes, const term::InputItem* item) {
+  using Kind = term::InputItem::Kind;
+  bool answer = false;
+  if (item) {
+    switch (item->kind) {
+      case Kind::Key:
+      case Kind::Mouse:
+        // Input: its bytes kept, the item left queued for the editor (or
+        // dropped with a decoder of our own, which nothing reads on).
+        answer_.leftoverInput += bytes;
+        return own_ != nullptr;
+      case Kind::OscReply: answer = TakePaletteAnswer(item->text); break;
+      case Kind::DeviceAttributes: answer = answer_.sentinelSeen = true; break;
+      case Kind::ModeReport: answer = TakeModeAnswer(item->text); break;
+      case Kind::StatusReport:
+        answer = item->text == "0";
+        if (answer) ++statusAnswers_;
+        break;
+    }
   }
+  if (answer && (!item || item->kind != Kind::StatusReport)) ++answersTaken_;
+  if (!answer) answer_.leftoverInput += bytes;
+  // A reply is never input, answer or not: the editor drops late ones.
+  return item != nullptr;
 }
 
-void StartupReplyParser::EndOsc(size_t terminatorLength) {
-  const std::string_view body = std::string_view(pending_).substr(2, pending_.size() - 2 - terminatorLength);
-  if (TakePaletteAnswer(body)) {
-    ++answersTaken_;
-    pending_.clear();
-    state_ = State::Ground;
-  } else {
-    PendingIsInput();
-  }
-}
-
-void StartupReplyParser::EndCsi() {
-  const std::string_view csi = pending_;
-  if (IsDeviceAttributes(csi)) {
-    answer_.sentinelSeen = true;
-    ++answersTaken_;
-  } else if (csi == "\x1b[0n") {
-    ++statusAnswers_;
-  } else if (!TakeModeAnswer(csi)) {
-    PendingIsInput();
-    return;
-  }
-  pending_.clear();
-  state_ = State::Ground;
-}
-
-// CSI ? Pm ; Ps $ y, the answer to DECRQM.
-bool StartupReplyParser::TakeModeAnswer(std::string_view csi) {
-  if (csi.size() < 8 || csi[2] != '?' || csi.substr(csi.size() - 2) != "$y") return false;
-  const std::vector<std::string_view> parts = Split(csi.substr(3, csi.size() - 5), ';');
+// DECRPM's "Pm;Ps": the mode and how the terminal has it. False for any
+// other shape.
+bool StartupReplyParser::TakeModeAnswer(std::string_view parameters) {
+  const std::vector<std::string_view> parts = Split(parameters, ';');
   if (parts.size() != 2 || !IsNumber(parts[0], 5) || !IsNumber(parts[1], 1)) return false;
   const int slot = term::EntryModeSlot(ToInt(parts[0]));
   if (slot >= 0) answer_.modes[static_cast<size_t>(slot)] = ModeStateFrom(ToInt(parts[1]));
-  ++answersTaken_;
   return true;
 }
 
@@ -196,10 +130,10 @@ bool StartupReplyParser::TakePaletteAnswer(std::string_view body) {
     }
     if (index < 0 || index > 15) continue;  // not one we asked for
     nextIndex_ = index + 1;
-    color::Rgb rgb;
-    if (!ParseColorText(text, rgb)) continue;
+    const std::optional<color::Rgb> rgb = color::ParseReportedColor(text);
+    if (!rgb) continue;
     answer_.reported[static_cast<size_t>(index)] = true;
-    answer_.rgb[static_cast<size_t>(index)] = rgb;
+    answer_.rgb[static_cast<size_t>(index)] = *rgb;
     answer_.reply[static_cast<size_t>(index)] = std::string(text);
   }
   return true;

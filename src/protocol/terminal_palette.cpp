@@ -21,8 +21,11 @@ AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask) {
   return mask;
 }
 
-TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::milliseconds maxWait) {
-  using Clock = std::chrono::steady_clock;
+namespace {
+
+// The wait itself; parser decodes what the terminal sends.
+void QueryInto(StartupReplyParser& parser, term::Tty& tty, std::chrono::milliseconds maxWait) {
+  using Clock = term::Clock;
   const Clock::time_point deadline = Clock::now() + maxWait;
   // The answers must not wait in a line buffer or be echoed. That raw mode
   // is a change of the terminal like any other: where the caller has no
@@ -34,10 +37,9 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
     // Best effort: where no guard can stand (one already does), the short
     // wait goes on without, and the mode is put back below all the same.
     if (tty.CurrentMode(saved, nullptr)) (void)guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), nullptr);
-    if (!tty.EnterRaw(nullptr)) return {};
+    if (!tty.EnterRaw(nullptr)) return;
     madeRaw = true;
   }
-  StartupReplyParser parser;
   if (tty.WriteAll(StartupQuerySequence())) {
     Clock::time_point lastAnswer = Clock::now();
     char chunk[512];
@@ -52,7 +54,10 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
       const int got = tty.Read(chunk, sizeof chunk, until);
       if (got < 0) break;  // the terminal went away
       const int answersBefore = parser.AnswersTaken();
-      parser.Feed(std::string_view(chunk, static_cast<size_t>(got)));
+      if (got > 0)
+        parser.Feed(std::string_view(chunk, static_cast<size_t>(got)), Clock::now());
+      else
+        parser.Expire(Clock::now());
       if (parser.AnswersTaken() != answersBefore) lastAnswer = Clock::now();
     }
   }
@@ -60,7 +65,22 @@ TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::millisec
     guard.Restore();
     tty.RestoreMode();
   }
+}
+
+}  // namespace
+
+TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, std::chrono::milliseconds maxWait) {
+  StartupReplyParser parser;
+  QueryInto(parser, tty, maxWait);
   parser.Finish();
+  return parser.Take();
+}
+
+TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, term::InputDecoder& decoder,
+                                           std::chrono::milliseconds maxWait) {
+  StartupReplyParser parser(decoder);
+  QueryInto(parser, tty, maxWait);
+  parser.Expire(term::Clock::now());
   return parser.Take();
 }
 
@@ -89,6 +109,11 @@ term::PaletteProtocol ProtocolFor(const term::Tty& tty) {
 TerminalPaletteAnswer ReadStartPalette(term::Tty& tty, std::chrono::milliseconds maxWait) {
   if (tty.IsLinuxConsole()) return LinuxConsolePalette(tty);
   return QueryTerminalPalette(tty, maxWait);
+}
+
+TerminalPaletteAnswer ReadStartPalette(term::Tty& tty, term::InputDecoder& decoder, std::chrono::milliseconds maxWait) {
+  if (tty.IsLinuxConsole()) return LinuxConsolePalette(tty);
+  return QueryTerminalPalette(tty, decoder, maxWait);
 }
 
 void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga) {

@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "machine/vga.h"
-#include "protocol/color_text.h"
 #include "protocol/startup_replies.h"
 #include "terminal/color_resolver.h"
 #include "terminal/palette_escapes.h"
@@ -34,9 +33,9 @@ AnsiMask AnsiMaskFromVgaMask(uint16_t vgaMask);
 // answer (GNU screen sends its own DA1 answer before the colours that the
 // terminal outside answers).
 constexpr std::chrono::milliseconds kLateAnswers{100};
-// Input among the answers is kept as input; past this much the terminal
-// sends more than a user types, the wait ends and the rest is left unread
-// for the editor's own reads.
+// Keys and mouse reports among the answers are kept as input; past this
+// many the terminal sends more than a user types, the wait ends and the rest
+// is left unread for the editor's own reads.
 constexpr size_t kMostInputAmongAnswers = 4096;
 
 // Sends the start-up queries and reads the answers, for at most maxWait
@@ -45,6 +44,10 @@ constexpr size_t kMostInputAmongAnswers = 4096;
 // a guard of its own, and back afterwards). Not for the Linux console,
 // where the queries would show as text.
 TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty,
+                                           std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
+// The same, read through the decoder the editor goes on reading with: what
+// is still pending when the wait ends stays there.
+TerminalPaletteAnswer QueryTerminalPalette(term::Tty& tty, term::InputDecoder& decoder,
                                            std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
 
 // The Linux console's colour map (GIO_CMAP), all 16 reported with empty
@@ -65,6 +68,8 @@ term::PaletteProtocol ProtocolFor(const term::Tty& tty);
 // The start palette as this terminal gives it: the colour map on the
 // Linux console, the answers to the queries everywhere else.
 TerminalPaletteAnswer ReadStartPalette(term::Tty& tty,
+                                       std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
+TerminalPaletteAnswer ReadStartPalette(term::Tty& tty, term::InputDecoder& decoder,
                                        std::chrono::milliseconds maxWait = std::chrono::milliseconds(200));
 
 // Each VGA colour k whose ANSI index the terminal reported: the DAC

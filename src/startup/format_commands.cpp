@@ -4,7 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "formats/color_values.h"
 #include "formats/format_table.h"
 #include "startup/option_commands.h"
 #include "startup/theme_files.h"
@@ -21,12 +20,6 @@ bool CheckFrom(const char* command, const OptionArguments& parsed, int* exitCode
 std::optional<std::string> OutputPath(const OptionArguments& parsed) {
   if (!parsed.Has("-o")) return std::nullopt;
   return parsed.Value("-o");
-}
-
-// The colour as the terminal reported it, at the precision of its reply.
-color::Rgb ReportedColor(const protocol::TerminalPaletteAnswer& answer, size_t n) {
-  if (const auto rgb = formats::ParseXRgb(answer.reply[n])) return *rgb;
-  return answer.rgb[n];
 }
 
 }  // namespace
@@ -100,7 +93,7 @@ int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
     if (!answer.reported[n])
       missing += (missing.empty() ? "" : ", ") + std::to_string(n);
     else
-      theme.colors[n] = ReportedColor(answer, n);
+      theme.colors[n] = answer.rgb[n];  // at the precision of the reply
   }
   if (!missing.empty()) {
     std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",

@@ -162,7 +162,7 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
     return kExitFailed;
   }
   // The terminal's colours become the VGA's before anything reads them.
-  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(*tty);
+  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(*tty, terminal.Decoder());
   protocol::LoadAnswerIntoVga(answer, vga_);
   if (knowsShown) LoadShownColorsIntoVga(shown, vga_);
   const protocol::TextColours start = protocol::CaptureTextColours(vga_);
@@ -181,7 +181,6 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
   // so far; in truecolor mode the terminal's palette is never touched.
   if (paletteMode) terminal.SetPaletteRestoreParts(protocol::PaletteRestoreParts(answer, protocol));
   if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(protocol::ColorMapOf(answer));
-  terminal.FeedInput(answer.leftoverInput);
 
   const int code = session(terminal);
 

@@ -230,14 +230,18 @@ Unit SgrMouseUnit(const std::vector<int>& numbers, bool release, size_t length) 
   return MouseUnit(length, DecodeMouse(numbers[0], release, false, numbers[1] - 1, numbers[2] - 1));
 }
 
-Unit DispatchCsi(std::string_view params, bool hasIntermediates, uint8_t final, size_t length) {
+Unit DispatchCsi(std::string_view params, std::string_view intermediates, uint8_t final, size_t length) {
   char prefix = 0;
   if (!params.empty() && params[0] >= '<' && params[0] <= '?') {
     prefix = params[0];
     params.remove_prefix(1);
   }
   const auto numbers = ParseNumbers(params);
-  if (!numbers || hasIntermediates) return Ignored(length);
+  if (!numbers) return Ignored(length);
+  if (prefix == '?' && intermediates == "$" && final == 'y')
+    return TextUnit(length, InputItem::Kind::ModeReport, params);
+  if (!intermediates.empty()) return Ignored(length);
+  if (prefix == 0 && final == 'n') return TextUnit(length, InputItem::Kind::StatusReport, params);
   if (prefix == '<') {
     if (final == 'M' || final == 'm') return SgrMouseUnit(*numbers, final == 'm', length);
     return Ignored(length);
@@ -348,13 +352,14 @@ Unit ParseCsi(std::string_view in, bool settle) {
   if (i == kMaxCsiLength) return overlong();
   const std::string_view params = in.substr(2, i - 2);
   // rxvt ends Shift+key in '$', an intermediate byte by the grammar.
-  if (i < in.size() && At(in, i) == '$' && AllDigits(params)) return DispatchCsi(params, false, '$', i + 1);
+  if (i < in.size() && At(in, i) == '$' && AllDigits(params)) return DispatchCsi(params, {}, '$', i + 1);
   const size_t intermediatesStart = i;
   while (i < in.size() && i < kMaxCsiLength && IsIntermediateByte(At(in, i))) ++i;
   if (i == kMaxCsiLength) return overlong();
   if (i == in.size()) return settle ? Ignored(in.size()) : Wait();
   const uint8_t final = At(in, i);
-  if (IsFinalByte(final)) return DispatchCsi(params, i > intermediatesStart, final, i + 1);
+  if (IsFinalByte(final))
+    return DispatchCsi(params, in.substr(intermediatesStart, i - intermediatesStart), final, i + 1);
   // A byte that cannot be in a CSI cuts it short and is read again.
   return i == 2 ? altBracket : Ignored(i);
 }
@@ -377,7 +382,11 @@ Unit ParseSs3(std::string_view in, bool settle) {
   return Ss3KeyUnit(final, state, i + 1);
 }
 
-// ESC ] body BEL, or ESC ] body ESC backslash
+// ESC ] body BEL, ESC ] body ESC backslash, and the two ends of a reply
+// that has no string terminator: urxvt ends its replies with a bare ESC,
+// and an ESC that starts the next sequence ends the one before. A terminal
+// writes each reply whole, so no key comes between its bytes: after a bare
+// ESC comes the next reply or input, never the rest of an Alt key.
 Unit ParseOsc(std::string_view in, bool settle) {
   const Unit altBracket = KeyUnit(2, AltKeyPress(']'));
   if (in.size() < 3) return settle ? altBracket : Wait();
@@ -390,10 +399,17 @@ Unit ParseOsc(std::string_view in, bool settle) {
     const uint8_t b = At(in, i);
     if (b == kBel) return TextUnit(i + 1, InputItem::Kind::OscReply, in.substr(2, i - 2));
     if (b != kEsc) continue;
-    if (i + 1 == in.size()) break;
-    if (At(in, i + 1) == '\\') return TextUnit(i + 2, InputItem::Kind::OscReply, in.substr(2, i - 2));
-    // An ESC that is no string terminator cuts the reply short.
-    return i == 2 ? altBracket : Ignored(i);
+    const std::string_view body = in.substr(2, i - 2);
+    if (i + 1 == in.size()) {
+      if (!settle) return Wait();
+      return body.empty() ? altBracket : TextUnit(i + 1, InputItem::Kind::OscReply, body);
+    }
+    const uint8_t next = At(in, i + 1);
+    if (next == '\\') return TextUnit(i + 2, InputItem::Kind::OscReply, body);
+    if (body.empty()) return altBracket;  // Alt+] and then the ESC's own key
+    // The ESC of the next sequence is read again; a bare one is the end.
+    const bool nextSequence = next == '[' || next == ']';
+    return TextUnit(nextSequence ? i : i + 1, InputItem::Kind::OscReply, body);
   }
   return settle ? Ignored(in.size()) : Wait();
 }
@@ -508,6 +524,7 @@ void InputDecoder::Expire(Clock::time_point now) {
   if (!deadline || now < *deadline) return;
   if (inPaste_) {
     inPaste_ = false;
+    if (!pending_.empty()) Observed(pending_, nullptr);
     pending_.clear();
     return;
   }
@@ -521,6 +538,7 @@ void InputDecoder::Drain(bool settle) {
     const std::string_view rest = std::string_view(pending_).substr(pos);
     if (skip_ != SkippedSequence::None) {
       const size_t n = SkippedLength(rest, skip_);
+      if (n > 0) Observed(rest.substr(0, n), nullptr);
       pos += n;
       if (n == 0 && skip_ != SkippedSequence::None) break;
       continue;
@@ -528,8 +546,9 @@ void InputDecoder::Drain(bool settle) {
     const bool pasting = inPaste_;
     const Unit u = pasting ? ParsePasted(rest) : ParseUnit(rest, settle);
     if (u.length == 0) break;
+    const bool taken = Observed(rest.substr(0, u.length), u.item ? &*u.item : nullptr);
     pos += u.length;
-    if (u.item) ready_.push_back(*u.item);
+    if (u.item && !taken) ready_.push_back(*u.item);
     if (u.startsPaste) {
       inPaste_ = true;
       pasteBytes_ = 0;

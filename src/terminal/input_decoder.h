@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,13 +35,18 @@ struct MouseReport {
   friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
+// Replies to the program's own queries are items too, so the start-up wait
+// and the editor read the terminal through this one decoder.
 struct InputItem {
-  enum class Kind { Key, Mouse, OscReply, DeviceAttributes };
+  enum class Kind { Key, Mouse, OscReply, DeviceAttributes, ModeReport, StatusReport };
   Kind kind = Kind::Key;
   KeyPress key;
   MouseReport mouse;
-  // OscReply: the body between "ESC ]" and BEL or ST.
-  // DeviceAttributes: the parameters after "CSI ?", e.g. "64;1;2".
+  // OscReply: the body between "ESC ]" and its end: BEL, ST, a bare ESC
+  // (urxvt ends its replies so) or the ESC that starts the next sequence.
+  // DeviceAttributes (DA1): the parameters of "CSI ? ... c", e.g. "64;1;2".
+  // ModeReport (DECRPM): those of "CSI ? ... $ y", e.g. "2004;2".
+  // StatusReport (DSR): those of "CSI ... n", e.g. "0".
   std::string text;
   // A key that came from a bracketed paste: text, not a key stroke.
   bool pasted = false;
@@ -49,6 +55,7 @@ struct InputItem {
   // seen through tmux or screen): "ø" for Alt+x. The key is the character,
   // or kbNoKey where code page 437 lacks it.
   bool eightBitAlt = false;
+  friend bool operator==(const InputItem&, const InputItem&) = default;
 };
 
 // A control sequence or reply too long to be real, whose rest is skipped.
@@ -85,6 +92,15 @@ class InputDecoder {
   void Feed(std::string_view bytes, Clock::time_point now);
   // Pops the next complete item; false when there is none.
   bool Next(InputItem& out);
+
+  // Sees every unit as it is decoded, in order: its bytes (valid during the
+  // call only) and its item, or null for bytes that make none (a sequence
+  // nobody asked for, a broken character, the rest of an overlong one).
+  // Returning true takes the item: it is not queued. The start-up wait
+  // takes the answers this way and leaves the keys for the editor. The
+  // observer must not call back into the decoder; nullptr removes it.
+  using UnitObserver = std::function<bool(std::string_view bytes, const InputItem* item)>;
+  void Observe(UnitObserver observer) { observer_ = std::move(observer); }
   // When the unfinished prefix now pending (a lone ESC, "ESC [ 1 ;", half a
   // UTF-8 character) has to be settled; nothing while none is pending.
   std::optional<Clock::time_point> Deadline() const;
@@ -97,6 +113,8 @@ class InputDecoder {
 
  private:
   void Drain(bool settle);
+  // Whether the observer took the item.
+  bool Observed(std::string_view bytes, const InputItem* item) const { return observer_ && observer_(bytes, item); }
 
   std::string pending_;
   std::deque<InputItem> ready_;
@@ -105,6 +123,7 @@ class InputDecoder {
   // Set while the tail of an overlong sequence is being thrown away.
   SkippedSequence skip_ = SkippedSequence::None;
   Clock::time_point lastBytes_{};
+  UnitObserver observer_;
 };
 
 }  // namespace term

@@ -54,11 +54,6 @@ void TtyTerminal::Stop(std::string_view paletteRestore) {
   tty_.RestoreMode();
 }
 
-void TtyTerminal::FeedInput(std::string_view bytes) {
-  decoder_.Feed(bytes, Clock::now());
-  TakeDecoded();
-}
-
 void TtyTerminal::SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor) {
   paletteRestoreParts_ = byVgaColor;
   paletteCovered_ = 0;
@@ -127,13 +122,15 @@ void TtyTerminal::TakeDecoded() {
       mouse_.OnReport(item.mouse, Clock::now(), out);
       PushMouse(out);
     }
-    // Late palette or attribute answers are not input.
+    // Late answers to the start-up queries are not input.
   }
 }
 
 TerminalEvent TtyTerminal::WaitEvent() {
   Flush();
   char buf[4096];
+  // What the start-up wait left queued in the decoder comes first.
+  TakeDecoded();
   while (true) {
     if (!ready_.empty()) {
       TerminalEvent e = ready_.front();

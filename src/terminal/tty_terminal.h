@@ -29,8 +29,11 @@ class TtyTerminal : public Terminal {
   [[nodiscard]] bool Start(std::string* error) { return Start(ModeStates{}, error); }
   // Puts the terminal back; paletteRestore is sent with the modes.
   void Stop(std::string_view paletteRestore);
-  // Bytes read before the driver started (among palette answers) are input.
-  void FeedInput(std::string_view bytes);
+  // The decoder the terminal is read through. The start-up wait reads its
+  // answers with it and leaves the keys and mouse reports that came among
+  // them queued there, as input before anything read later; a key the
+  // wait's end cut in two is still one key.
+  InputDecoder& Decoder() { return decoder_; }
   // What puts each VGA colour's palette entry back, by VGA colour. On a
   // way out that is not Stop the guard sends those of the colours the
   // renderer has set so far, and nothing for the others.

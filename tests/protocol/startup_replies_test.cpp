@@ -227,8 +227,11 @@ TEST(StartupReplyParser, ModeAnswersAreTakenAndNeverInput) {
   // A mode the program never asked about is no input either; anything
   // shaped otherwise is.
   EXPECT_EQ(ParsePaletteReplies("\x1b[?9;1$y").leftoverInput, "");
-  for (const char* notAnAnswer : {"\x1b[?1036$y", "\x1b[1036;1$y", "\x1b[?1036;1y", "\x1b[?10x6;1$y"})
-    EXPECT_EQ(ParsePaletteReplies(notAnAnswer).leftoverInput, notAnAnswer) << notAnAnswer + 1;
+  for (const char* notAnAnswer : {"\x1b[?1036$y", "\x1b[1036;1$y", "\x1b[?1036;1y", "\x1b[?10x6;1$y"}) {
+    const TerminalPaletteAnswer answer = ParsePaletteReplies(notAnAnswer);
+    EXPECT_EQ(answer.leftoverInput, notAnAnswer) << notAnAnswer + 1;
+    EXPECT_EQ(answer.modes, term::ModeStates{}) << notAnAnswer + 1;
+  }
 }
 
 TEST(StartupReplyParser, AnEndlessSequenceIsInputAndNothingIsLost) {

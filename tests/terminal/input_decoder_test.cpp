@@ -37,6 +37,8 @@ std::string Describe(const InputItem& item) {
     }
     case InputItem::Kind::OscReply: return "osc " + item.text;
     case InputItem::Kind::DeviceAttributes: return "da " + item.text;
+    case InputItem::Kind::ModeReport: return "mode " + item.text;
+    case InputItem::Kind::StatusReport: return "status " + item.text;
   }
   return "?";
 }
@@ -281,13 +283,27 @@ const std::vector<SequenceCase>& SequenceCases() {
       {"DA1 xterm", "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c", {"da 64;1;2;6;9;15;16;17;18;21;22;28"}},
       {"DA1 tmux", "\x1b[?1;2c", {"da 1;2"}},
       {"DA1 console", "\x1b[?6c", {"da 6"}},
+      {"mode report", "\x1b[?2004;1$y", {"mode 2004;1"}},
+      {"status report", "\x1b[0n", {"status 0"}},
+      // urxvt ends its replies with a bare ESC; what follows is the next
+      // reply or a key of its own, not Alt+key.
+      {"reply ended by a bare ESC, then a key",
+       "\x1b]4;9;rgb:ffff/0000/0000\x1bx",
+       {"osc 4;9;rgb:ffff/0000/0000", Key(0x2D78)}},
+      {"reply ended by a bare ESC, then DA1",
+       "\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[?1;2c",
+       {"osc 4;1;rgb:cdcd/0000/0000", "da 1;2"}},
+      {"reply ended by the next one",
+       "\x1b]4;6;rgb:00/cd/cd\x1b]4;8;rgb:7f/7f/7f\x07",
+       {"osc 4;6;rgb:00/cd/cd", "osc 4;8;rgb:7f/7f/7f"}},
       // Consumed whole and dropped
       {"focus in", "\x1b[I", {}},
       {"focus out", "\x1b[O", {}},
       {"keypad 5", "\x1b[E", {}},
       {"console keypad 5", "\x1b[G", {}},
       {"secondary DA", "\x1b[>41;379;0c", {}},
-      {"mode report", "\x1b[?2004;1$y", {}},
+      {"mode report without its state", "\x1b[?2004$y", {"mode 2004"}},
+      {"mode report of an ANSI mode", "\x1b[4;1$y", {}},
       {"unknown ~ key", "\x1b[99~", {}},
       {"unknown final", "\x1b[1;2;3x", {}},
       {"sub-parameters", "\x1b[1:2A", {}},
@@ -320,7 +336,8 @@ const std::vector<SequenceCase>& SequenceCases() {
       {"CSI cut by ESC", "\x1b[1;5\x1b[A", {Key(kbUp)}},
       {"CSI cut by a control byte", "\x1b[\x01", {Key(0x1A00, A), Key(kbCtrlA, C)}},
       {"SS3 cut by ESC", "\x1bO\x1b[B", {Key(0x1800, A | S), Key(kbDown)}},
-      {"OSC cut by ESC", "\x1b]4;1;rgb\x1b[C", {Key(kbRight)}},
+      {"OSC cut by ESC", "\x1b]4;1;rgb\x1b[C", {"osc 4;1;rgb", Key(kbRight)}},
+      {"Alt+] then Alt+x", "\x1b]\x1bx", {Key(0x1B00, A), Key(kbAltX, A)}},
       {"Esc then Alt+x", "\x1b\x1bx", {Key(kbEsc), Key(kbAltX, A)}},
       {"Esc then a mouse report", "\x1b\x1b[<0;1;1M", {Key(kbEsc), Mouse("press", 0, 0, 0)}},
       {"Esc then a reply", "\x1b\x1b]4;1;x\x07", {Key(kbEsc), "osc 4;1;x"}},
@@ -359,6 +376,31 @@ TEST(InputDecoderSplitReads, EverySplitDecodesAlike) {
       EXPECT_FALSE(pending) << c.what << ", cut at " << cut;
     }
   }
+}
+
+// The observer sees every byte once, unit by unit and in order, items or
+// not; what it takes is not queued, the rest is.
+TEST(InputDecoderObserver, SeesEveryUnitInOrderAndTakesWhatItWants) {
+  const std::string bytes =
+      "a\x1b]4;1;rgb:cdcd/0000/0000\x1b\x1b[A\xe2\x82\xac\x1b[99~\x1b[0n\x1b[?2004;1$y\x1b[?1;2c\x1b]4;2;rgb:0";
+  InputDecoder decoder;
+  std::vector<std::string> units;
+  std::string seen;
+  decoder.Observe([&](std::string_view unit, const InputItem* item) {
+    seen += unit;
+    units.push_back(item ? Describe(*item) : "none " + std::string(unit));
+    return item && item->kind != InputItem::Kind::Key;
+  });
+  decoder.Feed(bytes, kT0);
+  decoder.Expire(kT0 + InputDecoder::kEscTimeout);
+  EXPECT_EQ(seen, bytes);
+  EXPECT_EQ(units,
+            (std::vector<std::string>{Key(0x1E61), "osc 4;1;rgb:cdcd/0000/0000", Key(kbUp), "none \xe2\x82\xac",
+                                      "none \x1b[99~", "status 0", "mode 2004;1", "da 1;2", "none \x1b]4;2;rgb:0"}));
+  EXPECT_EQ(Collect(decoder), (std::vector<std::string>{Key(0x1E61), Key(kbUp)}));
+  decoder.Observe(nullptr);
+  decoder.Feed("\x1b[0n", kT0 + std::chrono::seconds(1));
+  EXPECT_EQ(Collect(decoder), std::vector<std::string>{"status 0"});
 }
 
 TEST(InputDecoderTimeout, LoneEscIsEscOnlyOnceItsDeadlineHasCome) {
@@ -414,7 +456,7 @@ TEST(InputDecoderTimeout, UnfinishedPrefixesSettleWithoutEatingTheNextKey) {
       {"half an X10 report", "\x1b[M\x20", {}},
       {"half an SGR report", "\x1b[<0;10", {}},
       {"OSC without terminator", "\x1b]4;1;rgb:cd", {}},
-      {"OSC with half a terminator", "\x1b]4;1;rgb:cd\x1b", {}},
+      {"OSC ended by a bare ESC at the very end", "\x1b]4;1;rgb:cd\x1b", {"osc 4;1;rgb:cd"}},
       {"half a UTF-8 character", "\xe2\x96", {}},
   };
   for (const SequenceCase& c : cases) {
