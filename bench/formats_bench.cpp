@@ -3,7 +3,9 @@
 //  (a) --apply of a kitty file, against `kelvaro GRAY` (a .pal): within 1.1x;
 //  (b) --convert of an iTerm2 file to kitty, against the same: within 1.2x;
 //  (c) --convert of a kitty theme with every default colour and a name to
-//      foot, against the same: within 1.2x.
+//      foot, against the same: within 1.2x;
+//  (d) --apply of that kitty theme, its dynamic colours sent too, against
+//      the same: within 1.1x.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -144,8 +146,9 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
   const std::vector<std::string> apply = {KELVARO_BINARY, "--apply", "gray.conf"};
   const std::vector<std::string> convert = {KELVARO_BINARY, "--convert", "gray.itermcolors", "--to", "kitty"};
   const std::vector<std::string> convertTheme = {KELVARO_BINARY, "--convert", "gray-theme.conf", "--to", "foot"};
+  const std::vector<std::string> applyTheme = {KELVARO_BINARY, "--apply", "gray-theme.conf"};
   int code = 0;
-  std::string a, b, c, d;
+  std::string a, b, c, d, e;
   pty.Run(oneArgument, &code, &a);
   pty.Run(apply, &code, &b);
   if (Sets(a) != 16 || a != b) {
@@ -163,15 +166,22 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
     state.SkipWithError("--convert of the kitty theme failed");
     return;
   }
-  Clock::duration one{}, applied{}, converted{}, convertedTheme{};
+  pty.Run(applyTheme, &code, &e);
+  if (code != 0 || e.rfind(a, 0) != 0 || e.find("\x1b]11;rgb:10/10/10\x1b\\") == std::string::npos ||
+      e.find("\x1b]17;rgb:a0/a0/a0\x1b\\") == std::string::npos) {
+    state.SkipWithError("--apply of the kitty theme did not send its colours and dynamic colours");
+    return;
+  }
+  Clock::duration one{}, applied{}, converted{}, convertedTheme{}, appliedTheme{};
   for (auto _ : state) {
-    int c1 = 0, c2 = 0, c3 = 0, c4 = 0;
+    int c1 = 0, c2 = 0, c3 = 0, c4 = 0, c5 = 0;
     one += pty.Run(oneArgument, &c1);
     const Clock::duration run = pty.Run(apply, &c2);
     applied += run;
     converted += pty.Run(convert, &c3);
     convertedTheme += pty.Run(convertTheme, &c4);
-    if (c1 || c2 || c3 || c4) {
+    appliedTheme += pty.Run(applyTheme, &c5);
+    if (c1 || c2 || c3 || c4 || c5) {
       state.SkipWithError("a run failed");
       return;
     }
@@ -185,6 +195,8 @@ void BM_FormatCommandsAgainstOneArgument(benchmark::State& state) {
   state.counters["convert_ratio"] = Seconds(converted) / Seconds(one);
   state.counters["convert_kitty_theme_us"] = Seconds(convertedTheme) * 1e6 / n;
   state.counters["convert_kitty_theme_ratio"] = Seconds(convertedTheme) / Seconds(one);
+  state.counters["apply_kitty_theme_us"] = Seconds(appliedTheme) * 1e6 / n;
+  state.counters["apply_kitty_theme_ratio"] = Seconds(appliedTheme) / Seconds(one);
 }
 BENCHMARK(BM_FormatCommandsAgainstOneArgument)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(300);
 

@@ -10,23 +10,29 @@
 #include "color/color_text.h"
 #include "fuzz_check.h"
 #include "protocol/terminal_palette.h"
+#include "protocol/theme_escapes.h"
 
 namespace {
 
 bool IsPrintableAscii(char c) { return c > 0x20 && c < 0x7F; }
 
-void CheckReplyTexts(const protocol::TerminalPaletteAnswer& answer) {
-  for (int n = 0; n < 16; ++n) {
-    const std::string& reply = answer.reply[n];
-    if (!answer.reported[n]) {
-      FUZZ_CHECK(reply.empty());
-      continue;
-    }
-    FUZZ_CHECK(!reply.empty());
-    for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
-    const std::optional<color::Rgb> again = color::ParseReportedColor(reply);
-    FUZZ_CHECK(again && *again == answer.rgb[n]);
+void CheckReplyText(bool reported, const std::string& reply, const color::Rgb& rgb) {
+  if (!reported) {
+    FUZZ_CHECK(reply.empty());
+    return;
   }
+  FUZZ_CHECK(!reply.empty());
+  for (char c : reply) FUZZ_CHECK(IsPrintableAscii(c) && c != ';');
+  const std::optional<color::Rgb> again = color::ParseReportedColor(reply);
+  FUZZ_CHECK(again && *again == rgb);
+}
+
+void CheckReplyTexts(const protocol::TerminalPaletteAnswer& answer) {
+  for (int n = 0; n < 16; ++n) CheckReplyText(answer.reported[n], answer.reply[n], answer.rgb[n]);
+  for (size_t k = 0; k < color::kSpecialCount; ++k)
+    CheckReplyText(answer.specialReported[k], answer.specialReply[k], answer.specialRgb[k]);
+  // The cursor's text has no number to be answered by.
+  FUZZ_CHECK(!answer.specialReported[static_cast<size_t>(color::Special::CursorText)]);
 }
 
 }  // namespace
@@ -48,6 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     parser.Finish();
     const protocol::TerminalPaletteAnswer split = parser.Take();
     FUZZ_CHECK(split.reported == answer.reported && split.reply == answer.reply);
+    FUZZ_CHECK(split.specialReported == answer.specialReported && split.specialReply == answer.specialReply);
     FUZZ_CHECK(split.modes == answer.modes && split.sentinelSeen == answer.sentinelSeen);
     FUZZ_CHECK(split.leftoverInput == answer.leftoverInput);
   }
@@ -55,12 +62,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What puts the colours back must read as the same answers, index by index:
   // a reply text that leaked into a neighbour or broke the sequence would not.
   const std::string restore =
-      protocol::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, protocol::kAllColors);
+      protocol::PaletteRestoreSequence(answer, term::PaletteProtocol::Osc4, protocol::kAllColors) +
+      protocol::SpecialsRestoreSequence(answer, term::PaletteProtocol::Osc4, 0xFF);
   const protocol::TerminalPaletteAnswer reread = protocol::ParsePaletteReplies(restore);
   for (int n = 0; n < 16; ++n) {
     FUZZ_CHECK(reread.reported[n] == answer.reported[n]);
     FUZZ_CHECK(reread.rgb[n] == answer.rgb[n]);
     FUZZ_CHECK(reread.reply[n] == answer.reply[n]);
+  }
+  for (size_t k = 0; k < color::kSpecialCount; ++k) {
+    FUZZ_CHECK(reread.specialReported[k] == answer.specialReported[k]);
+    FUZZ_CHECK(reread.specialReply[k] == answer.specialReply[k]);
   }
   FUZZ_CHECK(!reread.sentinelSeen);
 

@@ -1,6 +1,7 @@
 #include "protocol/console_palette.h"
 
 #include "protocol/terminal_palette.h"
+#include "protocol/theme_escapes.h"
 #include "terminal/tty.h"
 
 namespace protocol {
@@ -25,6 +26,13 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer) {
   term::ConsoleColorMap map{};
   for (int n = 0; n < 16; ++n) Put(map, n, answer.reported[n] ? answer.rgb[n] : StandardColor(n));
   return map;
+}
+
+std::string ConsoleSpecialsNotice(const color::Theme& theme) {
+  const term::SpecialMask unsent = UnsentSpecials(theme, term::PaletteProtocol::LinuxConsole);
+  if (unsent == 0) return {};
+  return "the Linux console has no default colours apart from its palette: the theme's " + SpecialNames(unsent) +
+         ((unsent & (unsent - 1)) ? " are" : " is") + " not set";
 }
 
 bool ApplyColorsToConsole(term::Tty& tty, const std::array<color::Rgb, 16>& byAnsi, std::string* error,

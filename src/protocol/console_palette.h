@@ -5,6 +5,7 @@
 #include <array>
 #include <string>
 
+#include "color/theme.h"
 #include "machine/vga.h"
 #include "protocol/startup_replies.h"
 #include "terminal/console_color_map.h"
@@ -26,6 +27,10 @@ term::ConsoleColorMap ColorMapOf(const TerminalPaletteAnswer& answer);
 // this console only, and notice says so. False (error says why) when
 // neither reached the console.
 [[nodiscard]] bool ApplyPaletteToConsole(term::Tty& tty, const vga::Vga& vga, std::string* error, std::string* notice);
+// What to say of a theme applied to the console, whose only colours are its
+// palette: the theme's specials are not set there. Nothing when it has none.
+std::string ConsoleSpecialsNotice(const color::Theme& theme);
+
 // The same for sixteen colours by ANSI index, at 8 bits a channel.
 [[nodiscard]] bool ApplyColorsToConsole(term::Tty& tty, const std::array<color::Rgb, 16>& byAnsi, std::string* error,
                                         std::string* notice);

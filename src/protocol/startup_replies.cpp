@@ -1,6 +1,7 @@
 #include "protocol/startup_replies.h"
 
 #include "color/color_text.h"
+#include "terminal/palette_escapes.h"
 
 namespace protocol {
 
@@ -42,8 +43,15 @@ term::ModeState ModeStateFrom(int reported) {
 
 }  // namespace
 
-std::string StartupQuerySequence() {
+std::string SpecialsQuerySequence() {
   std::string out;
+  for (color::Special s : term::kDynamicColors)
+    out += "\x1b]" + std::to_string(term::DynamicColorNumber(s)) + ";?\x1b\\";
+  return out;
+}
+
+std::string StartupQuerySequence() {
+  std::string out = SpecialsQuerySequence();
   // One colour per query: some terminals answer only the first of several.
   for (int n = 0; n < 16; ++n) out += "\x1b[5n\x1b]4;" + std::to_string(n) + ";?\x1b\\";
   out += term::ModeQuerySequence();
@@ -84,7 +92,7 @@ bool StartupReplyParser::TakeUnit(std::string_view bytes, const term::InputItem*
         // dropped with a decoder of our own, which nothing reads on).
         answer_.leftoverInput += bytes;
         return own_ != nullptr;
-      case Kind::OscReply: answer = TakePaletteAnswer(item->text); break;
+      case Kind::OscReply: answer = TakePaletteAnswer(item->text) || TakeSpecialAnswer(item->text); break;
       case Kind::DeviceAttributes: answer = answer_.sentinelSeen = true; break;
       case Kind::ModeReport: answer = TakeModeAnswer(item->text); break;
       case Kind::StatusReport:
@@ -137,6 +145,26 @@ bool StartupReplyParser::TakePaletteAnswer(std::string_view body) {
     answer_.reply[static_cast<size_t>(index)] = std::string(text);
   }
   return true;
+}
+
+// An OSC body "10;text": the dynamic colour of that number. False when the
+// OSC is none of the five.
+bool StartupReplyParser::TakeSpecialAnswer(std::string_view body) {
+  const size_t semicolon = body.find(';');
+  if (semicolon == std::string_view::npos || !IsNumber(body.substr(0, semicolon), 2)) return false;
+  const int number = ToInt(body.substr(0, semicolon));
+  for (color::Special s : term::kDynamicColors) {
+    if (term::DynamicColorNumber(s) != number) continue;
+    const std::string_view text = body.substr(semicolon + 1);
+    const std::optional<color::Rgb> rgb = color::ParseReportedColor(text);
+    if (!rgb) return true;  // an answer all the same, of no colour
+    const auto k = static_cast<size_t>(s);
+    answer_.specialReported[k] = true;
+    answer_.specialRgb[k] = *rgb;
+    answer_.specialReply[k] = std::string(text);
+    return true;
+  }
+  return false;
 }
 
 TerminalPaletteAnswer ParsePaletteReplies(std::string_view bytes) {

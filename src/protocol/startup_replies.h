@@ -1,11 +1,13 @@
 // What the terminal answers to the start-up queries, taken from the items
 // the terminal's input decoder makes of its bytes.
 //
-// The queries: for each ANSI index 0..15 a status request (CSI 5 n) and the
-// OSC 4 query of that index; a DECRQM request for each mode the program
-// changes; DA1 last. The status answers (CSI 0 n) mark where each query's
-// answer begins, so an answer without its index (tmux 3.3a) is matched to
-// its own query even when the queries before it got none.
+// The queries: the dynamic colours first (OSC 10, 11, 12, 17, 19), so a
+// terminal that answers late (through GNU screen) has sent them before the
+// last of the palette; for each ANSI index 0..15 a status request (CSI 5 n)
+// and the OSC 4 query of that index; a DECRQM request for each mode the
+// program changes; DA1 last. The status answers (CSI 0 n) mark where each
+// query's answer begins, so an answer without its index (tmux 3.3a) is
+// matched to its own query even when the queries before it got none.
 #pragma once
 #include <array>
 #include <memory>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "color/rgb.h"
+#include "color/theme.h"
 #include "terminal/input_decoder.h"
 #include "terminal/terminal_modes.h"
 
@@ -27,6 +30,11 @@ struct TerminalPaletteAnswer {
   // The colour text exactly as the terminal sent it ("rgb:cdcd/0000/0000"),
   // re-sent bit for bit to put the colour back. Empty on the Linux console.
   std::array<std::string, 16> reply{};
+  // The dynamic colours as the sixteen, by color::Special: OSC 10, 11, 12,
+  // 17 and 19 where the terminal answered them; the cursor's text never.
+  std::array<bool, color::kSpecialCount> specialReported{};
+  std::array<color::Rgb, color::kSpecialCount> specialRgb{};
+  std::array<std::string, color::kSpecialCount> specialReply{};
   // How the terminal had each mode of term::kEntryModes.
   term::ModeStates modes{};
   // The bytes that were no answer (keys, mouse reports, whatever else came),
@@ -38,13 +46,15 @@ struct TerminalPaletteAnswer {
 
 // The queries, in the order described above.
 std::string StartupQuerySequence();
+// The queries of the dynamic colours alone: OSC 10 ; ? ST and so on.
+std::string SpecialsQuerySequence();
 
 // Reads the answers as they arrive, in any order and split anywhere, from
 // the units the terminal's input decoder makes of the bytes (it observes the
 // decoder). OSC 4 answers are taken in every form seen in the wild (see
 // color::ParseReportedColor), with or without the index, however the
-// decoder saw them end. The bytes of every unit that is no answer go to
-// leftoverInput, in order.
+// decoder saw them end; OSC 10..19 answers likewise, always numbered. The
+// bytes of every unit that is no answer go to leftoverInput, in order.
 class StartupReplyParser {
  public:
   // Decodes with a decoder of its own.
@@ -75,6 +85,7 @@ class StartupReplyParser {
   // One unit the decoder made; true when it is an answer, taken.
   bool TakeUnit(std::string_view bytes, const term::InputItem* item);
   bool TakePaletteAnswer(std::string_view body);
+  bool TakeSpecialAnswer(std::string_view body);
   bool TakeModeAnswer(std::string_view parameters);
 
   std::unique_ptr<term::InputDecoder> own_;

@@ -95,6 +95,8 @@ int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
     else
       theme.colors[n] = answer.rgb[n];  // at the precision of the reply
   }
+  for (color::Special s : color::kAllSpecials)
+    if (answer.specialReported[static_cast<size_t>(s)]) theme[s] = answer.specialRgb[static_cast<size_t>(s)];
   if (!missing.empty()) {
     std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",
                  missing.find(',') == std::string::npos ? "" : "s", missing.c_str());

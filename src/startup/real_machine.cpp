@@ -13,6 +13,7 @@
 #include "protocol/other_terminals.h"
 #include "protocol/palette_at_exit.h"
 #include "protocol/terminal_palette.h"
+#include "protocol/theme_escapes.h"
 #include "startup/interactive_run.h"
 #include "startup/konsole_terminal.h"
 #include "terminal/tty.h"
@@ -66,36 +67,29 @@ bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTermin
                                        protocol::OtherTerminalsResult* others, std::string* error) {
   std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::No);
   if (!tty) return false;
-  std::array<color::Rgb, 16> byAnsi{};
-  protocol::AnsiMask present = 0;
-  for (size_t n = 0; n < 16; ++n) {
-    if (const auto& rgb = theme.colors[n]) {
-      byAnsi[n] = *rgb;
-      present = static_cast<protocol::AnsiMask>(present | (1u << n));
-    }
-  }
   // The same way as the one-argument mode: the colour map on the console,
   // where the colours the theme lacks stay as the console has them.
   if (protocol::ProtocolFor(*tty) == term::PaletteProtocol::LinuxConsole) {
-    if (!theme.HasAllColors()) {
-      const protocol::TerminalPaletteAnswer now = protocol::LinuxConsolePalette(*tty);
-      for (size_t n = 0; n < 16; ++n)
-        if (!theme.colors[n]) byAnsi[n] = now.reported[n] ? now.rgb[n] : protocol::StandardColor(static_cast<int>(n));
-    }
+    std::array<color::Rgb, 16> byAnsi{};
+    const protocol::TerminalPaletteAnswer now =
+        theme.HasAllColors() ? protocol::TerminalPaletteAnswer{} : protocol::LinuxConsolePalette(*tty);
+    for (size_t n = 0; n < 16; ++n)
+      byAnsi[n] = theme.colors[n]   ? *theme.colors[n]
+                  : now.reported[n] ? now.rgb[n]
+                                    : protocol::StandardColor(static_cast<int>(n));
     std::string notice;
     if (!protocol::ApplyColorsToConsole(*tty, byAnsi, error, &notice)) return false;
     if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
-  } else if (!protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, byAnsi, present)) {
+    if (const std::string said = protocol::ConsoleSpecialsNotice(theme); !said.empty())
+      std::fprintf(stderr, "kelvaro: %s\n", said.c_str());
+  } else if (!tty->WriteAll(protocol::ThemeApplySequence(theme, term::PaletteProtocol::Osc4))) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }
   if (!allTerminals || !others) return true;
   // The others are pseudo-terminals, never the Linux console.
-  std::vector<std::string> sequences;
-  for (size_t n = 0; n < 16; ++n)
-    if (theme.colors[n])
-      sequences.push_back(term::EncodePaletteSet(term::PaletteProtocol::Osc4, static_cast<int>(n), byAnsi[n]));
-  protocol::WriteToOtherTerminals(sequences, tty->Fd(), *others);
+  protocol::WriteToOtherTerminals(protocol::ThemeApplySequences(theme, term::PaletteProtocol::Osc4), tty->Fd(),
+                                  *others);
   return true;
 }
 

@@ -33,4 +33,25 @@ std::string EncodePaletteReset(PaletteProtocol protocol, int ansiIndex) {
   return Osc(protocol, "104;" + std::to_string(ansiIndex & 15));
 }
 
+std::string EncodeDynamicColorSet(PaletteProtocol protocol, color::Special s, const color::Rgb& rgb) {
+  const int number = DynamicColorNumber(s);
+  if (protocol == PaletteProtocol::LinuxConsole || number == 0) return {};
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%d;rgb:%02x/%02x/%02x", number, color::ToEight(rgb.red), color::ToEight(rgb.green),
+                color::ToEight(rgb.blue));
+  return Osc(protocol, buf);
+}
+
+std::string EncodeDynamicColorSetText(PaletteProtocol protocol, color::Special s, std::string_view colorText) {
+  const int number = DynamicColorNumber(s);
+  if (protocol == PaletteProtocol::LinuxConsole || number == 0) return {};
+  return Osc(protocol, std::to_string(number) + ";" + std::string(colorText));
+}
+
+std::string EncodeDynamicColorReset(PaletteProtocol protocol, color::Special s) {
+  const int number = DynamicColorNumber(s);
+  if (protocol == PaletteProtocol::LinuxConsole || number == 0) return {};
+  return Osc(protocol, std::to_string(100 + number));
+}
+
 }  // namespace term

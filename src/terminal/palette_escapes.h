@@ -1,8 +1,12 @@
-// Escape sequences that change a terminal's 16-colour palette.
+// Escape sequences that change a terminal's 16-colour palette and its
+// dynamic colours (the default foreground, background, cursor, selection).
 #pragma once
+#include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "color/theme.h"
 #include "terminal/color_resolver.h"
 
 namespace term {
@@ -24,5 +28,37 @@ std::string EncodePaletteSet(PaletteProtocol protocol, int ansiIndex, const colo
 std::string EncodePaletteSetText(PaletteProtocol protocol, int ansiIndex, std::string_view colorText);
 // Put ANSI entry ansiIndex back to the terminal's own default (OSC 104).
 std::string EncodePaletteReset(PaletteProtocol protocol, int ansiIndex);
+
+// xterm's numbers of the dynamic colours: OSC 10 foreground, 11 background,
+// 12 cursor, 17 selection background, 19 selection foreground. The cursor's
+// text has none (0): no terminal takes it from a program.
+constexpr int DynamicColorNumber(color::Special s) {
+  switch (s) {
+    case color::Special::Foreground: return 10;
+    case color::Special::Background: return 11;
+    case color::Special::Cursor: return 12;
+    case color::Special::SelectionBackground: return 17;
+    case color::Special::SelectionForeground: return 19;
+    case color::Special::CursorText: break;
+  }
+  return 0;
+}
+// The specials that have a number, in the order of their numbers.
+constexpr std::array<color::Special, 5> kDynamicColors = {color::Special::Foreground, color::Special::Background,
+                                                          color::Special::Cursor, color::Special::SelectionBackground,
+                                                          color::Special::SelectionForeground};
+
+// A set of specials: bit k for color::Special k.
+using SpecialMask = uint8_t;
+constexpr SpecialMask SpecialBit(color::Special s) { return static_cast<SpecialMask>(1u << static_cast<unsigned>(s)); }
+
+// Set dynamic colour s to rgb (OSC 10 ; rgb:RR/GG/BB ST, ...). Empty for
+// the Linux console, which has none apart from its palette, and for the
+// cursor's text.
+std::string EncodeDynamicColorSet(PaletteProtocol protocol, color::Special s, const color::Rgb& rgb);
+// Set it to a colour text exactly as the terminal reported it.
+std::string EncodeDynamicColorSetText(PaletteProtocol protocol, color::Special s, std::string_view colorText);
+// Put it back to the terminal's own default (OSC 110, 111, 112, 117, 119).
+std::string EncodeDynamicColorReset(PaletteProtocol protocol, color::Special s);
 
 }  // namespace term

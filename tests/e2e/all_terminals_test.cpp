@@ -69,7 +69,8 @@ void HoldSession(const Pty& pty, std::optional<uid_t> user = std::nullopt) {
 }
 
 // What reached the terminal at the other end of the master after the
-// filler: the colours set, and whether every sequence in it was whole.
+// filler: the colours set (palette entries and dynamic colours), and
+// whether every sequence in it was whole.
 struct Seen {
   int sets = 0;
   bool whole = true;
@@ -80,9 +81,14 @@ Seen Drain(int master) {
   testing_support::TerminalModel terminal(80, 25);
   terminal.Feed(got);
   Seen seen;
-  seen.sets = static_cast<int>(std::count_if(
-      terminal.paletteChanges.begin(), terminal.paletteChanges.end(),
-      [](const testing_support::PaletteChange& c) { return c.kind == testing_support::PaletteChange::Kind::Set; }));
+  seen.sets = static_cast<int>(std::count_if(terminal.paletteChanges.begin(), terminal.paletteChanges.end(),
+                                             [](const testing_support::PaletteChange& c) {
+                                               return c.kind == testing_support::PaletteChange::Kind::Set;
+                                             }) +
+                               std::count_if(terminal.dynamicChanges.begin(), terminal.dynamicChanges.end(),
+                                             [](const testing_support::DynamicChange& c) {
+                                               return c.kind == testing_support::DynamicChange::Kind::Set;
+                                             }));
   seen.whole = terminal.Unfinished().empty() && terminal.errors.empty();
   return seen;
 }
@@ -158,8 +164,9 @@ std::optional<std::string> Isolated(const std::function<std::string()>& body) {
   return line;
 }
 
-std::string ThemeFile(const testing_support::TempDir& dir) {
-  std::string theme;
+// Sixteen colours; with a background too, when asked.
+std::string ThemeFile(const testing_support::TempDir& dir, bool background = false) {
+  std::string theme = background ? "background #282a36\n" : "";
   for (int n = 0; n < 16; ++n) theme += "color" + std::to_string(n) + " #10203" + std::to_string(n % 10) + "\n";
   return dir.Write("theme.conf", theme).string();
 }
@@ -203,7 +210,7 @@ Report Decode(const std::string& line, size_t terminals) {
 // it would take the bytes as typed input) is left alone, and counted.
 TEST(AllTerminals, ReachesTheSessionsOfTheUserAndNoOneElse) {
   testing_support::TempDir dir;
-  const std::string theme = ThemeFile(dir);
+  const std::string theme = ThemeFile(dir, true);
   enum { kOwn, kMine1, kMine2, kBridged, kLent, kTheirs, kCount };
   const std::optional<std::string> line = Isolated([&theme] {
     std::vector<Pty> ptys;
@@ -226,9 +233,10 @@ TEST(AllTerminals, ReachesTheSessionsOfTheUserAndNoOneElse) {
   const Report report = Decode(*line, kCount);
   ASSERT_EQ(report.seen.size(), size_t{kCount});
   EXPECT_EQ(report.code, 0) << report.said;
-  EXPECT_EQ(report.seen[kOwn].sets, 16) << "its own terminal, once";
-  EXPECT_EQ(report.seen[kMine1].sets, 16);
-  EXPECT_EQ(report.seen[kMine2].sets, 16);
+  // The sixteen colours and the background.
+  EXPECT_EQ(report.seen[kOwn].sets, 17) << "its own terminal, once";
+  EXPECT_EQ(report.seen[kMine1].sets, 17);
+  EXPECT_EQ(report.seen[kMine2].sets, 17);
   EXPECT_EQ(report.seen[kBridged].sets, 0) << "a pty no session runs on is left alone";
   EXPECT_EQ(report.seen[kLent].sets, 0) << "another user's session is left alone";
   EXPECT_EQ(report.seen[kTheirs].sets, 0) << "another user's terminal is left alone";

@@ -15,12 +15,15 @@
 namespace {
 
 using testing_support::CommandResult;
+using testing_support::DynamicChange;
+using testing_support::ParseDynamicChanges;
 using testing_support::ParsePaletteChanges;
 using testing_support::ProgramExit;
 using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
 using testing_support::RunCommand;
 using testing_support::TempDir;
+using testing_support::XtermDynamicColours;
 using testing_support::XtermPalette;
 
 // Colour n of the sample theme: 8-bit values that 6 bits cannot hold.
@@ -378,6 +381,71 @@ TEST(ApplyCommand, SendsTheThemesOwnEightBitValuesAndAsksNothing) {
     EXPECT_EQ(changes[static_cast<size_t>(n)].text,
               "rgb:" + hex.substr(0, 2) + "/" + hex.substr(2, 2) + "/" + hex.substr(4, 2));
   }
+}
+
+// Dracula's dynamic colours, and a cursor text no escape can set.
+constexpr const char* kDraculaSpecials =
+    "foreground #f8f8f2\nbackground #282a36\ncursor #f8f8f0\ncursor_text_color #282a37\n"
+    "selection_foreground #ffffff\nselection_background #44475a\n";
+
+TEST(ApplyCommand, SendsTheThemesDynamicColoursAndExportReadsThemBack) {
+  TempDir dir;
+  std::string theme = kDraculaSpecials;
+  for (int n = 0; n < 16; ++n) theme += "color" + std::to_string(n) + " #" + SampleHex(n) + "\n";
+  dir.Write("dracula.conf", theme);
+  ProgramOptions options;
+  options.args = {"--apply", (dir.Path() / "dracula.conf").string()};
+  options.workingDir = dir.Path();
+  options.reports = XtermPalette();
+  options.dynamicReports = XtermDynamicColours();
+  ProgramInPty apply(options);
+  const ProgramExit applied = apply.WaitForExit();
+  ASSERT_TRUE(applied.exited);
+  ASSERT_EQ(applied.code, 0) << apply.Stderr();
+  EXPECT_EQ(apply.Stderr(), "");
+  EXPECT_EQ(apply.PaletteQueries(), 0);
+  const auto changes = ParseDynamicChanges(apply.Output());
+  const std::vector<std::pair<int, std::string>> expected = {
+      {10, "rgb:f8/f8/f2"}, {11, "rgb:28/2a/36"}, {12, "rgb:f8/f8/f0"}, {17, "rgb:44/47/5a"}, {19, "rgb:ff/ff/ff"}};
+  ASSERT_EQ(changes.size(), expected.size());
+  for (size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(changes[k].kind, DynamicChange::Kind::Set);
+    EXPECT_EQ(changes[k].number, expected[k].first);
+    EXPECT_EQ(changes[k].text, expected[k].second);
+  }
+
+  // The same terminal, asked afterwards: the theme comes back, all but the
+  // cursor's text, which it has no way to tell.
+  ProgramOptions again;
+  again.args = {"--export", "kitty"};
+  again.reports = apply.Palette();
+  again.dynamicReports = apply.Dynamic();
+  ProgramInPty exported(again);
+  const ProgramExit end = exported.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  ASSERT_EQ(end.code, 0) << exported.Stderr();
+  const std::string out = exported.Stdout();
+  for (const char* line : {"foreground #f8f8f2\n", "background #282a36\n", "cursor #f8f8f0\n",
+                           "selection_foreground #ffffff\n", "selection_background #44475a\n"})
+    EXPECT_NE(out.find(line), std::string::npos) << line << " missing from:\n" << out;
+  EXPECT_EQ(out.find("cursor_text_color"), std::string::npos) << out;
+  const auto colours = KittyColours(out);
+  for (int n = 0; n < 16; ++n) EXPECT_EQ(colours[static_cast<size_t>(n)], SampleHex(n)) << n;
+}
+
+TEST(ExportCommand, WritesNoDynamicColourTheTerminalDoesNotReport) {
+  ProgramOptions options;
+  options.args = {"--export", "kitty"};
+  options.reports = XtermPalette();
+  options.dynamicReports = {{11, "rgb:2828/2a2a/3636"}};
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  ASSERT_EQ(end.code, 0) << program.Stderr();
+  const std::string out = program.Stdout();
+  EXPECT_NE(out.find("background #282a36\n"), std::string::npos) << out;
+  for (const char* key : {"foreground", "cursor", "selection"}) EXPECT_EQ(out.find(key), std::string::npos) << out;
+  EXPECT_TRUE(ParseDynamicChanges(program.Output()).empty()) << "exporting changes no colour";
 }
 
 TEST(ApplyCommand, WithoutATerminalIsRefusedAsTheOneArgumentModeIs) {

@@ -83,3 +83,20 @@ TEST(ColorMapOf, TheStartMapIsWhatWasReportedAndTheStandardColourElse) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ConsoleSpecialsNotice, NamesTheSpecialsTheConsoleCannotSet) {
+  color::Theme theme;
+  theme.colors[1] = testing_support::RgbOf({1, 2, 3});
+  EXPECT_EQ(protocol::ConsoleSpecialsNotice(theme), "") << "no specials, nothing to say";
+  theme[color::Special::Background] = testing_support::RgbOf({0x28, 0x2a, 0x36});
+  EXPECT_EQ(protocol::ConsoleSpecialsNotice(theme),
+            "the Linux console has no default colours apart from its palette: the theme's background is not set");
+  theme[color::Special::Foreground] = theme[color::Special::CursorText] = testing_support::RgbOf({0xf8, 0xf8, 0xf2});
+  EXPECT_EQ(protocol::ConsoleSpecialsNotice(theme),
+            "the Linux console has no default colours apart from its palette: the theme's foreground, background "
+            "and cursor text are not set");
+}
+
+}  // namespace

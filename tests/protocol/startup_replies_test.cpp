@@ -93,13 +93,14 @@ const UrxvtCase kUrxvtCases[] = {
      {{9, {0xff, 0, 0}, "rgb:ffff/0000/0000"}},
      false,
      "x"},
-    // An OSC that is no palette answer stays input, ESC and all.
+    // An OSC that is no answer stays input, ESC and all (this was an OSC
+    // 11 until the background became an answer itself).
     {"OtherOscIsInput",
-     "\x1b]11;x\x1b"
+     "\x1b]2;x\x1b"
      "a",
      {},
      false,
-     "\x1b]11;x\x1b"
+     "\x1b]2;x\x1b"
      "a"},
 };
 
@@ -232,6 +233,115 @@ TEST(StartupReplyParser, ModeAnswersAreTakenAndNeverInput) {
     EXPECT_EQ(answer.leftoverInput, notAnAnswer) << notAnAnswer + 1;
     EXPECT_EQ(answer.modes, term::ModeStates{}) << notAnAnswer + 1;
   }
+}
+
+// The dynamic colours' answers, as each terminal sends them (measured in
+// the matrix, doc/terminals.md): one expectation a special, none where
+// unreported.
+struct SpecialExpected {
+  color::Special special;
+  Rgb8 rgb;
+  const char* reply;
+};
+
+struct SpecialCase {
+  const char* name;
+  std::string bytes;
+  std::vector<SpecialExpected> reported;
+  std::string leftover;
+};
+
+void PrintTo(const SpecialCase& c, std::ostream* os) { *os << c.name; }
+
+class SpecialAnswers : public ::testing::TestWithParam<SpecialCase> {};
+
+TEST_P(SpecialAnswers, AreTakenByNumberInEveryForm) {
+  const SpecialCase& c = GetParam();
+  const TerminalPaletteAnswer answer = ParsePaletteReplies(c.bytes);
+  EXPECT_TRUE(answer.sentinelSeen);
+  EXPECT_EQ(answer.leftoverInput, c.leftover);
+  std::array<bool, color::kSpecialCount> expected{};
+  for (const SpecialExpected& e : c.reported) {
+    const auto k = static_cast<size_t>(e.special);
+    expected[k] = true;
+    ASSERT_TRUE(answer.specialReported[k]) << "special " << k;
+    EXPECT_EQ(EightOf(answer.specialRgb[k]), e.rgb) << "special " << k;
+    EXPECT_EQ(answer.specialReply[k], e.reply) << "special " << k;
+  }
+  EXPECT_EQ(answer.specialReported, expected);
+  for (bool reported : answer.reported) EXPECT_FALSE(reported) << "no palette answer here";
+}
+
+using color::Special;
+constexpr const char* kXtermDa1 = "\x1b[?64;1;2;6;9;15;16;17;18;21;22;28c";
+
+const SpecialCase kSpecialCases[] = {
+    {"Xterm",
+     std::string("\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b]12;rgb:0000/0000/0000\x1b\\"
+                 "\x1b]17;rgb:0000/0000/0000\x1b\\\x1b]19;rgb:ffff/ffff/ffff\x1b\\") +
+         kXtermDa1,
+     {{Special::Foreground, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::Background, {0xff, 0xff, 0xff}, "rgb:ffff/ffff/ffff"},
+      {Special::Cursor, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::SelectionBackground, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::SelectionForeground, {0xff, 0xff, 0xff}, "rgb:ffff/ffff/ffff"}},
+     ""},
+    {"KittyAlwaysSt",
+     "\x1b]10;rgb:dddd/dddd/dddd\x1b\\\x1b]11;rgb:0000/0000/0000\x1b\\\x1b]12;rgb:cccc/cccc/cccc\x1b\\"
+     "\x1b]17;rgb:ffff/fafa/cdcd\x1b\\\x1b]19;rgb:0000/0000/0000\x1b\\\x1b[?62;c",
+     {{Special::Foreground, {0xdd, 0xdd, 0xdd}, "rgb:dddd/dddd/dddd"},
+      {Special::Background, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::Cursor, {0xcc, 0xcc, 0xcc}, "rgb:cccc/cccc/cccc"},
+      {Special::SelectionBackground, {0xff, 0xfa, 0xcd}, "rgb:ffff/fafa/cdcd"},
+      {Special::SelectionForeground, {0, 0, 0}, "rgb:0000/0000/0000"}},
+     ""},
+    // st: always BEL, and no answer for the selection colours.
+    {"StAlwaysBel",
+     "\x1b]10;rgb:e5e5/e5e5/e5e5\x07\x1b]11;rgb:0000/0000/0000\x07\x1b]12;rgb:cccc/cccc/cccc\x07\x1b[?6c",
+     {{Special::Foreground, {0xe5, 0xe5, 0xe5}, "rgb:e5e5/e5e5/e5e5"},
+      {Special::Background, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::Cursor, {0xcc, 0xcc, 0xcc}, "rgb:cccc/cccc/cccc"}},
+     ""},
+    // The way urxvt ends its OSC 4 answers to an ST query, should a terminal
+    // answer these so (urxvt 9.30 itself answers none of them).
+    {"BareEsc",
+     "\x1b]10;rgb:1212/3434/5656\x1b\x1b]11;rgb:0000/0000/0000\x1b"
+     "x\x1b]12;rgb:ff/00/00\x1b\x1b[?1;2c",
+     {{Special::Foreground, {0x12, 0x34, 0x56}, "rgb:1212/3434/5656"},
+      {Special::Background, {0, 0, 0}, "rgb:0000/0000/0000"},
+      {Special::Cursor, {0xff, 0, 0}, "rgb:ff/00/00"}},
+     "x"},
+    // tmux 3.3a answers none: the palette's status answers and DA1 only.
+    {"TmuxNone", "\x1b[0n\x1b[0n\x1b[0n\x1b[?1;2c", {}, ""},
+    // GNU screen passes OSC 11 on and answers DA1 itself, first.
+    {"ScreenAfterItsDa1",
+     "\x1b[?1;2c\x1b]11;rgb:ffff/ffff/ffff\x1b\\",
+     {{Special::Background, {0xff, 0xff, 0xff}, "rgb:ffff/ffff/ffff"}},
+     ""},
+    // Not a colour: an answer of ours all the same. A number not asked:
+    // no answer, its bytes kept as the rest are.
+    {"NoColourOrNotOurs",
+     std::string(
+         "\x1b]10;blue\x07\x1b]11;\x07\x1b]13;rgb:ff/ff/ff\x07\x1b]1;rgb:ff/ff/ff\x07\x1b]110;rgb:ff/ff/ff\x07") +
+         kXtermDa1,
+     {},
+     "\x1b]13;rgb:ff/ff/ff\x07\x1b]1;rgb:ff/ff/ff\x07\x1b]110;rgb:ff/ff/ff\x07"},
+    // A reply text holds a colour and nothing else: it is re-sent at exit.
+    {"TextThatIsNoColour",
+     std::string("\x1b]10;rgb:00/00/00;11;rgb:ff/ff/ff\x07\x1b]19;#ffffff\x1b\\") + kXtermDa1,
+     {{Special::SelectionForeground, {0xff, 0xff, 0xff}, "#ffffff"}},
+     ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SpecialAnswers, ::testing::ValuesIn(kSpecialCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StartupReplyParser, TheDynamicColoursAreAskedFirstEachWithSt) {
+  const std::string queries = protocol::StartupQuerySequence();
+  EXPECT_EQ(queries.rfind(protocol::SpecialsQuerySequence(), 0), 0u);
+  EXPECT_EQ(protocol::SpecialsQuerySequence(),
+            "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b]12;?\x1b\\\x1b]17;?\x1b\\\x1b]19;?\x1b\\");
+  EXPECT_EQ(queries.substr(queries.size() - 3), "\x1b[c");
 }
 
 TEST(StartupReplyParser, AnEndlessSequenceIsInputAndNothingIsLost) {

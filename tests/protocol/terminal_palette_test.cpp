@@ -205,7 +205,8 @@ TEST_F(QueryTest, ReadsTheAnswersUntilTheSentinel) {
   TerminalPaletteAnswer answer = protocol::QueryTerminalPalette(*tty_, 3s);
   EXPECT_LT(Clock::now() - start, 2s) << "must stop at the sentinel, not wait out the time";
 
-  std::string expectedQueries;
+  // The dynamic colours first, then the palette, the modes and DA1.
+  std::string expectedQueries = "\x1b]10;?\x1b\\\x1b]11;?\x1b\\\x1b]12;?\x1b\\\x1b]17;?\x1b\\\x1b]19;?\x1b\\";
   for (int n = 0; n < 16; ++n) expectedQueries += "\x1b[5n\x1b]4;" + std::to_string(n) + ";?\x1b\\";
   for (int mode : {1049, 25, 7, 1000, 1002, 1003, 1006, 2004, 1036})
     expectedQueries += "\x1b[?" + std::to_string(mode) + "$p";

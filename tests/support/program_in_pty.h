@@ -72,6 +72,15 @@ inline TerminalPalette PaletteAfter(const TerminalPalette& start, std::string_vi
   return palette;
 }
 
+// What xterm reports for its dynamic colours, black on white.
+inline DynamicColours XtermDynamicColours() {
+  return {{10, "rgb:0000/0000/0000"},
+          {11, "rgb:ffff/ffff/ffff"},
+          {12, "rgb:0000/0000/0000"},
+          {17, "rgb:0000/0000/0000"},
+          {19, "rgb:ffff/ffff/ffff"}};
+}
+
 struct ProgramOptions {
   std::vector<std::string> args;
   // The program's C: (KELVARO_DRIVES=C=<drive>); empty leaves the setting
@@ -93,6 +102,9 @@ struct ProgramOptions {
   // answers anything at all (a terminal that never answers sends neither
   // palette answers nor the DA1 answer).
   TerminalPalette reports{};
+  // The dynamic colours it reports (none here: it answers no OSC 10 .. 19
+  // query, as tmux 3.3a and urxvt 9.30 do not).
+  DynamicColours dynamicReports;
   bool answers = true;
   // How the palette answers look and come, as particular terminals send
   // them: xterm's; urxvt's (a bare ESC ends an answer to an ST query);
@@ -330,6 +342,8 @@ class ProgramInPty {
   // The palette the terminal holds now: what it reported at start with
   // everything the program sent applied.
   TerminalPalette Palette() const { return PaletteAfter(options_.reports, Output()); }
+  // The same for the dynamic colours.
+  DynamicColours Dynamic() const { return DynamicAfter(options_.dynamicReports, Output()); }
 
  private:
   std::vector<std::string> Environment() const {
@@ -375,6 +389,13 @@ class ProgramInPty {
                 PaletteAnswer(n, query.terminator);
           break;
         }
+        case TerminalQuery::Kind::DynamicColor: {
+          const auto reported = options_.dynamicReports.find(query.number);
+          if (options_.answers && reported != options_.dynamicReports.end())
+            (options_.replies == ProgramOptions::Replies::Screen ? heldAnswers_ : answers) +=
+                DynamicAnswer(query.number, reported->second, query.terminator);
+          break;
+        }
         case TerminalQuery::Kind::DeviceAttributes:
           ++deviceAttributeRequests_;
           if (options_.answers) answers += "\x1b[?64;1c" + heldAnswers_;
@@ -402,6 +423,13 @@ class ProgramInPty {
         return "\x1b]4;" + std::to_string(n) + ";" + text + (terminator == "\x07" ? "\x07" : "\x1b");
       default: return "\x1b]4;" + std::to_string(n) + ";" + text + std::string(terminator);
     }
+  }
+
+  // The answer to the query of dynamic colour n that ended with terminator.
+  std::string DynamicAnswer(int n, const std::string& text, std::string_view terminator) const {
+    const std::string end =
+        options_.replies == ProgramOptions::Replies::Urxvt && terminator != "\x07" ? "\x1b" : std::string(terminator);
+    return "\x1b]" + std::to_string(n) + ";" + text + end;
   }
 
   // Reads what is there on fd into target; false at its end.

@@ -1,7 +1,8 @@
 // What a terminal makes of a program's output bytes, for tests: the grid of
 // cells (glyph, foreground and background as held), the cursor and whether
-// it shows, the questions asked of the terminal, and the palette as set by OSC 4 / OSC 104 and the Linux console's ESC
-// ] P, with every palette change logged in order. Autowrap is off, as the program sets it: writing the last column
+// it shows, the questions asked of the terminal, the palette as set by OSC 4 / OSC 104 and the Linux console's ESC
+// ] P, with every palette change logged in order, and the dynamic colours (OSC 10, 11, 12, 17, 19 and their resets
+// 110 ... 119), logged likewise. Autowrap is off, as the program sets it: writing the last column
 // leaves the cursor there.
 //
 // By default SGR follows xterm. With `linuxConsole` set it follows the
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -52,15 +54,24 @@ struct PaletteChange {
   std::string text;
 };
 
+// One change of a dynamic colour: OSC n ; text, or OSC 100+n to reset it.
+struct DynamicChange {
+  enum class Kind { Set, Reset };
+  Kind kind;
+  int number = 0;  // 10, 11, 12, 17 or 19
+  std::string text;
+};
+
 // A question the program asked the terminal, with what an answer needs.
 struct TerminalQuery {
   enum class Kind {
     PaletteEntry,      // OSC 4 ; n ; ?
+    DynamicColor,      // OSC n ; ? for n of 10 .. 19
     DeviceAttributes,  // CSI c, CSI 0 c
     DeviceStatus,      // CSI n n
     Mode,              // CSI ? n $ p
   } kind;
-  int number = 0;          // the entry, the report or the mode asked about
+  int number = 0;          // the entry, the colour, the report or the mode asked about
   std::string terminator;  // an OSC query's: BEL or ESC \ (an answer ends the same)
 };
 
@@ -75,6 +86,9 @@ enum class Taken {
   PaletteSet,         // one entry of an OSC 4
   PaletteQuery,       // one "?" entry of an OSC 4
   PaletteReset,       // OSC 104, whole or in part
+  DynamicSet,         // OSC 10 .. 19 with a colour
+  DynamicQuery,       // OSC 10 .. 19 with "?"
+  DynamicReset,       // OSC 110 .. 119
   ConsolePaletteSet,  // ESC ] P n rrggbb
   Passthrough,        // DCS ... ST, as GNU screen passes it on
   ControlByte,        // C0 or C1 control outside a sequence (CR, LF, BS and TAB act too)
@@ -94,6 +108,9 @@ inline const char* NameOf(Taken kind) {
     case Taken::PaletteSet: return "OSC 4 set";
     case Taken::PaletteQuery: return "OSC 4 query";
     case Taken::PaletteReset: return "OSC 104";
+    case Taken::DynamicSet: return "OSC 10..19 set";
+    case Taken::DynamicQuery: return "OSC 10..19 query";
+    case Taken::DynamicReset: return "OSC 110..119";
     case Taken::ConsolePaletteSet: return "ESC ] P";
     case Taken::Passthrough: return "DCS";
     case Taken::ControlByte: return "control byte";
@@ -203,6 +220,7 @@ class TerminalModel {
 
   std::array<Rgb8, 16> palette{};             // ANSI order
   std::vector<PaletteChange> paletteChanges;  // every OSC 4 set and OSC 104, in order
+  std::vector<DynamicChange> dynamicChanges;  // every OSC 10 .. 19 set and OSC 110 .. 119, in order
   int cursorX = 0, cursorY = 0;
   bool cursorVisible = true;
   bool linuxConsole = false;
@@ -501,6 +519,13 @@ class TerminalModel {
       if (parts.size() % 2 == 0) Error("OSC 4 entry " + term::VisibleText(parts.back()) + " without a colour");
     } else if (parts[0] == "104") {
       ResetEntries(parts);
+    } else if (const std::optional<int> n = DynamicNumber(parts[0])) {
+      // As xterm: each further colour is for the next number.
+      for (size_t k = 1; k < parts.size(); ++k)
+        SetDynamic(*n + static_cast<int>(k) - 1, parts[k], in.substr(end, terminator));
+    } else if (const std::optional<int> r = EntryIndex(parts[0]); r && *r >= 110 && *r <= 119 && parts.size() == 1) {
+      Took(Taken::DynamicReset);
+      dynamicChanges.push_back({DynamicChange::Kind::Reset, *r - 100, {}});
     } else {
       Error("unexpected OSC " + term::VisibleText(body));
     }
@@ -526,6 +551,25 @@ class TerminalModel {
       return;
     }
     palette[static_cast<size_t>(*index)] = *rgb;
+  }
+
+  // 10 .. 19, the numbers of xterm's dynamic colours.
+  static std::optional<int> DynamicNumber(std::string_view text) {
+    const std::optional<int> n = EntryIndex(text);
+    if (!n || *n < 10 || *n > 19) return std::nullopt;
+    return n;
+  }
+
+  void SetDynamic(int number, std::string_view colour, std::string_view terminator) {
+    if (colour == "?") {
+      Took(Taken::DynamicQuery);
+      queries.push_back({TerminalQuery::Kind::DynamicColor, number, std::string(terminator)});
+      return;
+    }
+    Took(Taken::DynamicSet);
+    dynamicChanges.push_back({DynamicChange::Kind::Set, number, std::string(colour)});
+    if (number > 19 || !ParseRgbText(colour))
+      Error("OSC " + std::to_string(number) + " set to " + term::VisibleText(colour));
   }
 
   void ResetEntries(const std::vector<std::string_view>& parts) {
@@ -628,6 +672,35 @@ inline std::vector<PaletteChange> ParsePaletteChanges(std::string_view bytes) {
   TerminalModel terminal(80, 25);
   terminal.Feed(bytes);
   return terminal.paletteChanges;
+}
+
+// Every dynamic colour set and reset in what a program wrote, in order;
+// queries left out.
+inline std::vector<DynamicChange> ParseDynamicChanges(std::string_view bytes) {
+  TerminalModel terminal(80, 25);
+  terminal.Feed(bytes);
+  return terminal.dynamicChanges;
+}
+
+// A terminal's dynamic colours by OSC number (10 foreground, 11
+// background, 12 cursor, 17 selection background, 19 selection foreground):
+// the colour text it reports; none for a colour it does not report.
+using DynamicColours = std::map<int, std::string>;
+
+// The dynamic colours of a terminal that started with `start`, its
+// defaults, after the changes in `bytes`: a reset goes back to the default.
+inline DynamicColours DynamicAfter(const DynamicColours& start, std::string_view bytes) {
+  DynamicColours now = start;
+  for (const DynamicChange& c : ParseDynamicChanges(bytes)) {
+    if (c.kind == DynamicChange::Kind::Set) {
+      now[c.number] = c.text;
+    } else if (const auto at = start.find(c.number); at != start.end()) {
+      now[c.number] = at->second;
+    } else {
+      now.erase(c.number);
+    }
+  }
+  return now;
 }
 
 }  // namespace testing_support

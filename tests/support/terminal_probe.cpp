@@ -5,8 +5,9 @@
 //   terminal_probe PREFIX
 //
 // writes PREFIX.palette (one line per entry: the index, a tab, the reply
-// with its control bytes as \xHH), PREFIX.modes (the DECRQM replies, the
-// same way) and PREFIX.keys (the bytes of the first key pressed after
+// with its control bytes as \xHH), PREFIX.dynamic (the answers to OSC 10,
+// 11, 12, 17 and 19, asked with ST as the program asks them, the same way),
+// PREFIX.modes (the DECRQM replies, the same way) and PREFIX.keys (the bytes of the first key pressed after
 // PREFIX.keys-ready appears). Then it fills the screen with sixteen bands,
 // ANSI colour k in columns 5k .. 5k+4, creates PREFIX.bands-ready and waits
 // for Return. A reply that never comes is left out: a bounded wait, ended
@@ -134,6 +135,15 @@ int main(int argc, char** argv) {
   std::ofstream palette(prefix + ".palette");
   for (int n = 0; n < 16; ++n) palette << n << '\t' << Escaped(Ask("\x1b]4;" + std::to_string(n) + ";?\x07")) << '\n';
   palette.close();
+
+  // Each answer names its colour, so all five are asked at once. GNU screen
+  // passes OSC 11 on but answers DA1 itself: the outer terminal's answer
+  // comes after, and a short wait takes it in too.
+  std::string dynamic;
+  for (int n : {10, 11, 12, 17, 19}) dynamic += "\x1b]" + std::to_string(n) + ";?\x1b\\";
+  std::string answers = Ask(dynamic);
+  for (const auto end = Clock::now() + std::chrono::milliseconds(300); Clock::now() < end;) answers += ReadSome(50);
+  std::ofstream(prefix + ".dynamic") << Escaped(answers) << '\n';
 
   std::string modes;
   for (int mode : {1000, 1002, 1003, 1004, 1006, 2004, 1049, 25, 7, 1036})

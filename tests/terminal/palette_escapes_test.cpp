@@ -2,6 +2,7 @@
 #include "terminal/palette_escapes.h"
 
 #include <gtest/gtest.h>
+
 #include "support/rgb8.h"
 
 namespace {
@@ -41,6 +42,34 @@ INSTANTIATE_TEST_SUITE_P(Protocols, PaletteEscapes, ::testing::ValuesIn(kEscapes
 TEST(PaletteEscapesTest, TheConsoleTakesSixHexDigitsAndNoTerminator) {
   EXPECT_EQ(term::EncodePaletteSet(PaletteProtocol::LinuxConsole, 12, testing_support::RgbOf({0x12, 0xab, 0xff})),
             "\x1b]Pc12abff");
+}
+
+// The dynamic colours go as OSC 4 does; the console has none, and no
+// terminal takes the cursor's text.
+TEST(PaletteEscapesTest, DynamicColoursByTheirNumbers) {
+  using color::Special;
+  const color::Rgb rgb = testing_support::RgbOf({0x12, 0xab, 0xff});
+  const struct {
+    Special special;
+    const char* number;
+  } numbered[] = {{Special::Foreground, "10"},
+                  {Special::Background, "11"},
+                  {Special::Cursor, "12"},
+                  {Special::SelectionBackground, "17"},
+                  {Special::SelectionForeground, "19"}};
+  for (const auto& [special, number] : numbered) {
+    const std::string n = number;
+    EXPECT_EQ(term::EncodeDynamicColorSet(PaletteProtocol::Osc4, special, rgb), "\x1b]" + n + ";rgb:12/ab/ff\x1b\\");
+    EXPECT_EQ(term::EncodeDynamicColorSet(PaletteProtocol::Osc4ThroughScreen, special, rgb),
+              "\x1bP\x1b]" + n + ";rgb:12/ab/ff\x07\x1b\\");
+    EXPECT_EQ(term::EncodeDynamicColorSetText(PaletteProtocol::Osc4, special, "rgb:1212/abab/ffff"),
+              "\x1b]" + n + ";rgb:1212/abab/ffff\x1b\\");
+    EXPECT_EQ(term::EncodeDynamicColorReset(PaletteProtocol::Osc4, special), "\x1b]1" + n + "\x1b\\");
+    EXPECT_EQ(term::EncodeDynamicColorSet(PaletteProtocol::LinuxConsole, special, rgb), "");
+    EXPECT_EQ(term::EncodeDynamicColorReset(PaletteProtocol::LinuxConsole, special), "");
+  }
+  EXPECT_EQ(term::EncodeDynamicColorSet(PaletteProtocol::Osc4, Special::CursorText, rgb), "");
+  EXPECT_EQ(term::EncodeDynamicColorReset(PaletteProtocol::Osc4, Special::CursorText), "");
 }
 
 }  // namespace

@@ -172,6 +172,7 @@ std::optional<Rgb8> ParseRgb(std::string_view reply) {
 // What one run of the probe found.
 struct Probe {
   std::vector<std::string> replies;  // by ANSI index, as the probe escaped them; "" for none
+  std::string dynamic;               // the answers to OSC 10, 11, 12, 17 and 19, as the probe escaped them
   std::string modes, keys, stty;
   Picture bands;
 };
@@ -401,6 +402,7 @@ class MatrixSession : public ::testing::Test {
       probe->replies.push_back(line.substr(tab + 1));
     }
     if (probe->replies.size() != 16) return "the probe asked for " + std::to_string(probe->replies.size()) + " entries";
+    probe->dynamic = dir_.Read(prefix + ".dynamic");
     probe->modes = dir_.Read(prefix + ".modes");
     probe->keys = dir_.Read(prefix + ".keys");
     probe->stty = dir_.Read(prefix + ".stty");
@@ -601,6 +603,9 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
       EXPECT_EQ(Hex(SchemeColour(exported, n)), Hex(cells.Centre(before.bands, kBandWidth * n + 2, 12)))
           << "ANSI " << n << " as exported and as shown";
   }
+  // The dynamic colours: the run never set them, so whatever the way out
+  // they answer byte for byte as before.
+  EXPECT_EQ(Printable(after.dynamic), Printable(before.dynamic));
   // The terminal as it was: tty modes, private modes, the Alt key.
   EXPECT_EQ(after.stty, before.stty);
   EXPECT_EQ(Printable(after.modes), Printable(before.modes));
