@@ -44,10 +44,21 @@ class Vga : public term::ColorResolver {
   // register's exact colour while it is valid, its six bits otherwise.
   color::Rgb Resolve(int vgaColor) const override;
 
+  // Beyond the VGA: the terminal's dynamic colours (default foreground,
+  // background, cursor, selection) as a theme loaded in the run sets them,
+  // shown with the palette; none (as at the start) leaves the terminal's own.
+  void SetSpecial(color::Special s, std::optional<color::Rgb> rgb) { specials_[static_cast<size_t>(s)] = rgb; }
+  std::optional<color::Rgb> ResolveSpecial(color::Special s) const override {
+    return specials_[static_cast<size_t>(s)];
+  }
+  // Every dynamic colour back to the terminal's own.
+  void ClearSpecials() { specials_.fill(std::nullopt); }
+
  private:
   std::array<uint8_t, 16> palette_{};
   std::array<TRgb, 256> dac_{};
   std::array<std::optional<color::Rgb>, 256> exact_{};
+  std::array<std::optional<color::Rgb>, color::kSpecialCount> specials_{};
   bool present_ = true;
   int dacWrites_ = 0;
   DacWriteObserver observer_;

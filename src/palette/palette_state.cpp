@@ -10,4 +10,6 @@ void RestoreStartPalette(TPaletteState& state) {
     SetColor(state.Vga, k, state.StartPalette[k]);
     state.Vga.KeepExact(state.Vga.ReadPaletteRegister(k), state.StartExact[k]);
   }
+  // The run starts with the terminal's own dynamic colours.
+  state.Vga.ClearSpecials();
 }

@@ -26,5 +26,6 @@ struct TPaletteState {
 void CaptureStartPalette(TPaletteState& state);
 
 // Writes StartPalette to the VGA, each colour as exactly as the run found
-// it: a loaded theme's colour with the same six bits does not stay behind.
+// it: a loaded theme's colour with the same six bits does not stay behind;
+// and gives the terminal's dynamic colours back to the terminal.
 void RestoreStartPalette(TPaletteState& state);

@@ -1,5 +1,7 @@
 #include "protocol/palette_at_exit.h"
 
+#include "protocol/theme_escapes.h"
+
 namespace protocol {
 
 TextColours CaptureTextColours(const vga::Vga& vga) {
@@ -22,6 +24,18 @@ std::string PaletteAtExit(const TerminalPaletteAnswer& answer, term::PaletteProt
     }
   }
   return PaletteRestoreSequence(answer, protocol, back) + changed;
+}
+
+std::string SpecialsAtExit(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol, const vga::Vga& vga,
+                           term::SpecialMask written) {
+  std::string out;
+  for (color::Special s : term::kDynamicColors) {
+    if (const std::optional<color::Rgb> now = vga.ResolveSpecial(s))
+      out += term::EncodeDynamicColorSet(protocol, s, *now);
+    else if (written & term::SpecialBit(s))
+      out += SpecialsRestoreSequence(answer, protocol, term::SpecialBit(s));
+  }
+  return out;
 }
 
 std::array<std::string, 16> PaletteRestoreParts(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol) {

@@ -172,8 +172,10 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
     return kExitFailed;
   }
   // Any way out other than the normal end is a discard of the colours set
-  // so far; in truecolor mode the terminal's palette is never touched.
+  // so far; in truecolor mode the terminal's palette is never touched, its
+  // dynamic colours are in either mode.
   if (paletteMode) terminal.SetPaletteRestoreParts(protocol::PaletteRestoreParts(answer, protocol));
+  terminal.SetSpecialRestoreParts(protocol::SpecialRestoreParts(answer, protocol));
   if (paletteMode && linuxConsole) terminal.UseConsoleColorMap(protocol::ColorMapOf(answer));
 
   const int code = session(terminal);
@@ -192,7 +194,8 @@ int RealMachine::RunScreenSession(const ScreenSession& session) {
   // colours the scheme gave them.
   const bool retainedInKonsole = konsole && TextColorRegisters(vga_) != startRegisters;
   if (konsole) paletteAtExit.clear();
-  terminal.Stop(paletteAtExit);
+  terminal.Stop(paletteAtExit +
+                protocol::SpecialsAtExit(answer, protocol, vga_, terminal.Renderer().SpecialsWritten()));
   if (!schemeError.empty())
     std::fprintf(stderr, "kelvaro: %s; Konsole's answers stood for its colours\n", schemeError.c_str());
   if (retainedInKonsole) std::fprintf(stderr, "%s\n", KonsoleRetainNotice().c_str());

@@ -59,10 +59,20 @@ int NextDifference(const Cell* a, const Cell* b, int x, int count) {
   return x;
 }
 
+// The first x from `x` on (or `count`) whose cell changed or shows a
+// recoloured colour: one table lookup a cell, all in registers.
+int NextToResend(const Cell* row, const Cell* shown, int x, int count, const bool* recoloredAttr) {
+  while (x < count && !recoloredAttr[row[x].attr] && row[x] == shown[x]) ++x;
+  return x;
+}
+
 }  // namespace
 
 ScreenRenderer::ScreenRenderer(ColorMode mode, PaletteProtocol protocol, const ColorResolver& colors)
-    : mode_(mode), protocol_(protocol), colors_(colors) {}
+    : mode_(mode), protocol_(protocol), colors_(colors) {
+  for (color::Special s : color::kAllSpecials)
+    specialRestoreParts_[static_cast<size_t>(s)] = EncodeDynamicColorReset(protocol, s);
+}
 
 void ScreenRenderer::Invalidate() {
   repaintAll_ = true;
@@ -74,6 +84,31 @@ void ScreenRenderer::Invalidate() {
 void ScreenRenderer::ForgetTerminalPalette() {
   for (int k = 0; k < 16; ++k)
     if (colorMapWritten_ || (paletteWritten_ & ColorBit(k))) palette_[static_cast<size_t>(k)].reset();
+  specialsShown_.fill(std::nullopt);
+}
+
+void ScreenRenderer::SetSpecialRestoreParts(const std::array<std::string, color::kSpecialCount>& parts) {
+  specialRestoreParts_ = parts;
+}
+
+void ScreenRenderer::AppendSpecials(std::string& out) {
+  for (color::Special s : kDynamicColors) {
+    const auto k = static_cast<size_t>(s);
+    std::optional<uint32_t>& shown = specialsShown_[k];
+    const std::optional<color::Rgb> want = colors_.ResolveSpecial(s);
+    if (want) {
+      const uint32_t rgb = Pack(*want);
+      if (shown && *shown == rgb) continue;
+      const std::string set = EncodeDynamicColorSet(protocol_, s, Unpack(rgb));
+      if (set.empty()) continue;  // the console has none
+      out += set;
+      shown = rgb;
+      specialsWritten_ = static_cast<SpecialMask>(specialsWritten_ | SpecialBit(s));
+    } else if (shown) {
+      out += specialRestoreParts_[k];
+      shown.reset();
+    }
+  }
 }
 
 void ScreenRenderer::WriteColorMapThrough(std::function<bool(const ConsoleColorMap&)> write) {
@@ -245,6 +280,7 @@ std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
   // Truecolor cells carry their RGB, so a colour that now resolves to other
   // RGB means re-sending exactly the cells that use it. In palette mode the
   // terminal's palette entry changes instead and no cell is sent.
+  AppendSpecials(out);
   uint16_t recolored = 0;
   if (mode_ == ColorMode::Palette) {
     AppendPalette(out, now);
@@ -277,13 +313,12 @@ std::string ScreenRenderer::Render(const ScreenBuffer& screen) {
 
     const bool onlyDifferences = !repaintAll_ && recolored == 0;
     for (int x = 0; x < cols_; ++x) {
-      if (onlyDifferences) {
+      if (onlyDifferences)
         x = NextDifference(row, shownRow, x, cols_);
-        if (x == cols_) break;
-      }
+      else if (!repaintAll_)
+        x = NextToResend(row, shownRow, x, cols_, recoloredAttr_.data());
+      if (x == cols_) break;
       const Cell cell = row[x];
-      const bool send = repaintAll_ || cell != shownRow[x] || (recolored != 0 && recoloredAttr_[cell.attr]);
-      if (!send) continue;
       HideCursorForDrawing(out);
       AppendCell(out, x, y, cell, now);
       shownRow[x] = cell;

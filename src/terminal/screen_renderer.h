@@ -43,10 +43,22 @@ class ScreenRenderer {
   // Palette mode: the colours this renderer set are no longer what it told
   // the terminal (they were put back on a suspend, say), so the next Render
   // sends them again. The colours it never set still show the terminal's own.
+  // The same for the dynamic colours, in either mode.
   void ForgetTerminalPalette();
   // Palette mode: the VGA colours (bit k for colour k) whose palette entry
   // this renderer has set on the terminal so far.
   uint16_t PaletteWritten() const { return paletteWritten_; }
+
+  // Either mode: the terminal's dynamic colours (default foreground,
+  // background, cursor, selection) follow ColorResolver::ResolveSpecial,
+  // each sent when it differs from what the terminal was last told (in
+  // truecolor mode too: the background shows around the cells). None sent
+  // on the Linux console, which has none.
+  SpecialMask SpecialsWritten() const { return specialsWritten_; }
+  // What gives each dynamic colour back to the terminal once the resolver
+  // leaves it to the terminal again, by color::Special: the terminal's own
+  // reply text, say. Until told, OSC 110, 111, 112, 117 and 119.
+  void SetSpecialRestoreParts(const std::array<std::string, color::kSpecialCount>& parts);
 
   // Palette mode on the Linux console: colour changes go to the console's
   // colour map, all 16 at once through write, instead of its escape; once
@@ -85,6 +97,7 @@ class ScreenRenderer {
 
   Pen PenFor(uint8_t attr, const Colors& now) const;
   void AppendPalette(std::string& out, const Colors& now);
+  void AppendSpecials(std::string& out);
   // False (and the escape from then on) when the console refused.
   bool WriteColorMap(const Colors& now);
   void AppendPenChange(std::string& out, Pen pen);
@@ -104,6 +117,10 @@ class ScreenRenderer {
   Colors shownRgb_{};                                  // truecolor: RGB the cells were sent with
   std::array<std::optional<uint32_t>, 16> palette_{};  // palette mode: by VGA colour, packed
   uint16_t paletteWritten_ = 0;
+  // What the terminal was told of each dynamic colour, packed; none: its own.
+  std::array<std::optional<uint32_t>, color::kSpecialCount> specialsShown_{};
+  std::array<std::string, color::kSpecialCount> specialRestoreParts_{};
+  SpecialMask specialsWritten_ = 0;
   std::function<bool(const ConsoleColorMap&)> writeColorMap_;
   bool colorMapWritten_ = false;
   // Truecolor: which attributes show one of the colours in

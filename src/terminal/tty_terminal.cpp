@@ -11,7 +11,10 @@ TtyTerminal::TtyTerminal(Tty& tty, ColorMode mode, PaletteProtocol protocol, con
     : tty_(tty),
       linuxConsole_(protocol == PaletteProtocol::LinuxConsole),
       renderer_(mode, protocol, colors),
-      screen_(80, 25) {}
+      screen_(80, 25) {
+  for (color::Special s : color::kAllSpecials)
+    specialRestoreParts_[static_cast<size_t>(s)] = EncodeDynamicColorReset(protocol, s);
+}
 
 TtyTerminal::~TtyTerminal() {
   if (takenOver_) Stop({});
@@ -57,7 +60,14 @@ void TtyTerminal::Stop(std::string_view paletteRestore) {
 void TtyTerminal::SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor) {
   paletteRestoreParts_ = byVgaColor;
   paletteCovered_ = 0;
-  CoverWrittenPalette();
+  CoverWrittenColors();
+}
+
+void TtyTerminal::SetSpecialRestoreParts(const std::array<std::string, color::kSpecialCount>& bySpecial) {
+  specialRestoreParts_ = bySpecial;
+  renderer_.SetSpecialRestoreParts(bySpecial);
+  specialsCovered_ = 0;
+  CoverWrittenColors();
 }
 
 void TtyTerminal::UseConsoleColorMap(const ConsoleColorMap& start) {
@@ -78,23 +88,27 @@ void TtyTerminal::DropColorMapRestore() {
   colorMapCovered_ = false;
 }
 
-void TtyTerminal::CoverWrittenPalette() {
+void TtyTerminal::CoverWrittenColors() {
   const uint16_t written = renderer_.PaletteWritten();
-  if (written == paletteCovered_) return;
+  const SpecialMask specials = renderer_.SpecialsWritten();
+  if (written == paletteCovered_ && specials == specialsCovered_) return;
   std::string restore;
   for (int k = 0; k < 16; ++k)
     if (written & (1u << k)) restore += paletteRestoreParts_[static_cast<size_t>(k)];
+  for (color::Special s : color::kAllSpecials)
+    if (specials & SpecialBit(s)) restore += specialRestoreParts_[static_cast<size_t>(s)];
   // Too long for the guard: it keeps the part it has, and a way out by a
   // signal puts back only that; Stop still sends all of it.
   if (!guard_.SetPaletteRestore(restore)) return;
   paletteCovered_ = written;
+  specialsCovered_ = specials;
 }
 
 void TtyTerminal::Flush() {
   if (closed_) return;
   const std::string bytes = renderer_.Render(screen_);
   // The guard covers a colour before the terminal is told it.
-  CoverWrittenPalette();
+  CoverWrittenColors();
   if (!bytes.empty() && !tty_.WriteAll(bytes)) closed_ = true;
 }
 

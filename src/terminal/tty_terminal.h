@@ -38,6 +38,11 @@ class TtyTerminal : public Terminal {
   // way out that is not Stop the guard sends those of the colours the
   // renderer has set so far, and nothing for the others.
   void SetPaletteRestoreParts(const std::array<std::string, 16>& byVgaColor);
+  // The same for the terminal's dynamic colours, by color::Special, in
+  // either display mode: the renderer sends one when the resolver gives it
+  // up again, and a way out that is not Stop sends those the renderer set.
+  // Until told, OSC 110, 111, 112, 117 and 119.
+  void SetSpecialRestoreParts(const std::array<std::string, color::kSpecialCount>& bySpecial);
   // Palette mode on the Linux console: colours go to the console's colour
   // map where the console permits it (the escape where not), and once the
   // map was written a way out that is not Stop writes start back.
@@ -54,7 +59,7 @@ class TtyTerminal : public Terminal {
 
  private:
   void TakeDecoded();
-  void CoverWrittenPalette();
+  void CoverWrittenColors();
   void PushMouse(const std::vector<MouseEvent>& events);
 
   Tty& tty_;
@@ -67,6 +72,8 @@ class TtyTerminal : public Terminal {
   std::deque<TerminalEvent> ready_;
   std::array<std::string, 16> paletteRestoreParts_;
   uint16_t paletteCovered_ = 0;
+  std::array<std::string, color::kSpecialCount> specialRestoreParts_;
+  SpecialMask specialsCovered_ = 0;
   ConsoleColorMap startColorMap_{};
   bool colorMapCovered_ = false;
   bool takenOver_ = false;

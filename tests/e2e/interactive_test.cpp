@@ -16,6 +16,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using testing_support::DynamicColours;
+using testing_support::ParseDynamicChanges;
 using testing_support::ParsePaletteChanges;
 using testing_support::ParseRgbText;
 using testing_support::ProgramExit;
@@ -23,6 +25,7 @@ using testing_support::ProgramInPty;
 using testing_support::ProgramOptions;
 using testing_support::TempDir;
 using testing_support::TerminalPalette;
+using testing_support::XtermDynamicColours;
 using testing_support::XtermPalette;
 using Clock = std::chrono::steady_clock;
 
@@ -85,11 +88,13 @@ bool ShowsColour(const std::string& out, Display display, testing_support::Rgb8 
 
 class EditorInPty {
  public:
-  EditorInPty(Display display, TerminalPalette reports, bool answers = true) : display_(display) {
+  EditorInPty(Display display, TerminalPalette reports, bool answers = true, DynamicColours dynamic = {})
+      : display_(display) {
     ProgramOptions options;
     options.drive = dir_.Path();
     options.env = {{"KELVARO_DISPLAY", DisplaySetting(display)}};
     options.reports = std::move(reports);
+    options.dynamicReports = std::move(dynamic);
     options.answers = answers;
     program_.emplace(options);
   }
@@ -135,6 +140,13 @@ class EditorInPty {
     for (int n = 0; n < 16; ++n) EXPECT_EQ(now[n], program_->Reports()[n]) << "ANSI " << n;
   }
 
+  // The run set no dynamic colour, so it sent none, on any way out: they
+  // answer as before, byte for byte.
+  void ExpectDynamicColoursUntouched() {
+    EXPECT_TRUE(ParseDynamicChanges(program_->Output()).empty()) << "a dynamic colour was sent";
+    EXPECT_EQ(program_->Dynamic(), program_->DynamicReports());
+  }
+
  private:
   TempDir dir_;
   Display display_;
@@ -147,10 +159,13 @@ class EditorQuits : public ::testing::TestWithParam<QuitCase> {};
 
 TEST_P(EditorQuits, LeavesThePaletteAsTheQuitChoiceSays) {
   const auto [display, allReported, quit] = GetParam();
-  EditorInPty editor(display, allReported ? XtermPalette() : TmuxLikePalette());
+  // tmux 3.3a answers no dynamic colour; xterm all five.
+  EditorInPty editor(display, allReported ? XtermPalette() : TmuxLikePalette(), true,
+                     allReported ? XtermDynamicColours() : DynamicColours{});
   ProgramInPty& program = editor.Program();
   ASSERT_TRUE(editor.WaitForFirstFrame()) << "no first frame";
   EXPECT_EQ(program.PaletteQueries(), 16);
+  EXPECT_EQ(program.DynamicColourQueries(), 5);
   EXPECT_EQ(program.DeviceAttributeRequests(), 1);
   ASSERT_TRUE(editor.Edit()) << "the edit never reached the terminal";
 
@@ -166,6 +181,7 @@ TEST_P(EditorQuits, LeavesThePaletteAsTheQuitChoiceSays) {
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(program.Stderr(), "");
   editor.ExpectTerminalModesRestored();
+  editor.ExpectDynamicColoursUntouched();
 
   if (quit != Quit::Retain) {
     editor.ExpectPaletteAsAtStart();
@@ -194,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, EditorQuits,
 class EditorDisplay : public ::testing::TestWithParam<Display> {};
 
 TEST_P(EditorDisplay, SigtermWhileEditingRestoresAsADiscardAndEndsByTheSignal) {
-  EditorInPty editor(GetParam(), TmuxLikePalette());
+  EditorInPty editor(GetParam(), TmuxLikePalette(), true, XtermDynamicColours());
   ASSERT_TRUE(editor.WaitForFirstFrame());
   ASSERT_TRUE(editor.Edit());
   editor.Program().Signal(SIGTERM);
@@ -203,6 +219,7 @@ TEST_P(EditorDisplay, SigtermWhileEditingRestoresAsADiscardAndEndsByTheSignal) {
   EXPECT_EQ(end.signal, SIGTERM);
   editor.ExpectTerminalModesRestored();
   editor.ExpectPaletteAsAtStart();
+  editor.ExpectDynamicColoursUntouched();
 }
 
 TEST_P(EditorDisplay, SigtermWithTheAboutBoxOpenRestoresAsADiscard) {

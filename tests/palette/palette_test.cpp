@@ -83,6 +83,15 @@ TEST_F(PaletteTest, ReadThenRestoreLeavesTheScreenAsItWas) {
   for (int k = 0; k < 16; ++k) EXPECT_EQ(vga_.Resolve(k), before[k]) << "colour " << k;
 }
 
+// The run starts with the terminal's own dynamic colours; restoring the
+// start palette gives back any a theme set.
+TEST_F(PaletteTest, RestoringTheStartPaletteGivesTheDynamicColoursBack) {
+  vga_.SetSpecial(color::Special::Background, color::FromChannels(0x28, 0x2a, 0x36, 8));
+  vga_.SetSpecial(color::Special::Cursor, color::FromChannels(0xf8, 0xf8, 0xf0, 8));
+  RestoreStartPalette(palette_);
+  for (color::Special s : color::kAllSpecials) EXPECT_FALSE(vga_.ResolveSpecial(s)) << static_cast<int>(s);
+}
+
 TEST(ColorNamesTest, NamesFitTheLabelAndRunBlackToWhite) {
   EXPECT_EQ(ColorNames[0], "Black");
   EXPECT_EQ(ColorNames[6], "Brown");

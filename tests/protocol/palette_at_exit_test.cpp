@@ -100,4 +100,26 @@ TEST(ProtocolTest, GnuScreenIsKnownByItsSessionUnlessATmuxRunsInsideIt) {
         << "STY=" << (c.sty ? c.sty : "(unset)") << " TMUX=" << (c.tmux ? c.tmux : "(unset)");
 }
 
+// The dynamic colours at the end: kept where the VGA still holds them
+// (Retain), put back by their reply text or OSC 11x where the run set and
+// gave them up (a discard), untouched where the run never set them.
+TEST(SpecialsAtExitTest, KeepsWhatStaysPutsBackWhatWentAndLeavesTheRest) {
+  using color::Special;
+  const TerminalPaletteAnswer answer =
+      protocol::ParsePaletteReplies("\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b[?64;1c");
+  const term::SpecialMask written = term::SpecialBit(Special::Foreground) | term::SpecialBit(Special::Background) |
+                                    term::SpecialBit(Special::SelectionBackground);
+  vga::Vga v;
+  v.SetSpecial(Special::Background, testing_support::RgbOf({0x28, 0x2a, 0x36}));
+  v.SetSpecial(Special::CursorText, testing_support::RgbOf({1, 2, 3}));
+  EXPECT_EQ(protocol::SpecialsAtExit(answer, term::PaletteProtocol::Osc4, v, written),
+            "\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:28/2a/36\x1b\\\x1b]117\x1b\\");
+  v.ClearSpecials();
+  EXPECT_EQ(protocol::SpecialsAtExit(answer, term::PaletteProtocol::Osc4, v, written),
+            "\x1b]10;rgb:0000/0000/0000\x1b\\\x1b]11;rgb:ffff/ffff/ffff\x1b\\\x1b]117\x1b\\");
+  EXPECT_EQ(protocol::SpecialsAtExit(answer, term::PaletteProtocol::Osc4, v, 0), "") << "never set, never touched";
+  v.SetSpecial(Special::Background, testing_support::RgbOf({0x28, 0x2a, 0x36}));
+  EXPECT_EQ(protocol::SpecialsAtExit(answer, term::PaletteProtocol::LinuxConsole, v, written), "");
+}
+
 }  // namespace

@@ -209,6 +209,7 @@ class ProgramInPty {
   pid_t Pid() const { return pid_; }
   Clock::time_point SpawnTime() const { return spawned_; }
   const TerminalPalette& Reports() const { return options_.reports; }
+  const DynamicColours& DynamicReports() const { return options_.dynamicReports; }
 
   // Everything the program wrote to the terminal so far.
   std::string Output() const {
@@ -235,6 +236,11 @@ class ProgramInPty {
   int DeviceAttributeRequests() const {
     std::lock_guard lock(mutex_);
     return deviceAttributeRequests_;
+  }
+  // Queries of the dynamic colours (OSC 10 .. 19 ; ?) the program sent.
+  int DynamicColourQueries() const {
+    std::lock_guard lock(mutex_);
+    return dynamicQueries_;
   }
 
   // Waits until test(output) holds; returns the time it did, nothing on
@@ -390,6 +396,7 @@ class ProgramInPty {
           break;
         }
         case TerminalQuery::Kind::DynamicColor: {
+          ++dynamicQueries_;
           const auto reported = options_.dynamicReports.find(query.number);
           if (options_.answers && reported != options_.dynamicReports.end())
             (options_.replies == ProgramOptions::Replies::Screen ? heldAnswers_ : answers) +=
@@ -532,6 +539,7 @@ class ProgramInPty {
   std::string heldAnswers_;
   int paletteQueries_ = 0;
   int deviceAttributeRequests_ = 0;
+  int dynamicQueries_ = 0;
   bool masterClosed_ = false;
   bool stdoutDone_ = false;
   bool stderrDone_ = false;

@@ -1,6 +1,7 @@
 // Sixteen colours a test sets at will, in place of the VGA's DAC.
 #pragma once
 #include <array>
+#include <optional>
 
 #include "support/rgb8.h"
 #include "terminal/color_resolver.h"
@@ -11,6 +12,7 @@ namespace term::testing {
 class FakeColors : public ColorResolver {
  public:
   color::Rgb Resolve(int vgaColor) const override { return rgb[static_cast<size_t>(vgaColor)]; }
+  std::optional<color::Rgb> ResolveSpecial(color::Special s) const override { return specials[static_cast<size_t>(s)]; }
   // The same at the 8 bits it goes out with.
   testing_support::Rgb8 Eight(int vgaColor) const { return testing_support::EightOf(Resolve(vgaColor)); }
   void Set(int vgaColor, testing_support::Rgb8 c) { rgb[static_cast<size_t>(vgaColor)] = testing_support::RgbOf(c); }
@@ -25,6 +27,8 @@ class FakeColors : public ColorResolver {
     for (size_t k = 0; k < 16; ++k) standard[k] = testing_support::RgbOf(kStandard[k]);
     return standard;
   }();
+  // None: the terminal's own.
+  std::array<std::optional<color::Rgb>, color::kSpecialCount> specials{};
 };
 
 }  // namespace term::testing

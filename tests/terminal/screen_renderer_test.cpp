@@ -18,6 +18,7 @@ namespace {
 using testing::FakeColors;
 using testing_support::PaletteChange;
 using testing_support::Rgb8;
+using testing_support::RgbOf;
 using testing_support::Taken;
 using testing_support::TerminalModel;
 using CellSet = std::set<std::pair<int, int>>;
@@ -68,7 +69,7 @@ struct Rig {
     terminal.ClearCounts();
     terminal.Feed(out);
     for (Taken kind : {Taken::OtherMode, Taken::Erase, Taken::DeviceQuery, Taken::PaletteQuery, Taken::PaletteReset,
-                       Taken::Passthrough, Taken::ControlByte, Taken::MalformedText})
+                       Taken::DynamicQuery, Taken::Passthrough, Taken::ControlByte, Taken::MalformedText})
       if (terminal.Count(kind) > 0) outsideTheFrame.push_back(NameOf(kind));
     for (size_t n = paletteChangesSeen; n < terminal.paletteChanges.size(); ++n) {
       const PaletteChange& c = terminal.paletteChanges[n];
@@ -584,6 +585,70 @@ TEST(ConsoleColorMapRenderer, ARefusedMapFallsBackToTheEscapeForGood) {
   EXPECT_FALSE(rig.renderer.ColorMapWritten());
   EXPECT_EQ(rig.renderer.PaletteWritten(), (1 << 1) | (1 << 2));
   rig.ExpectTerminalShowsScreen();
+}
+
+// --- dynamic colours ------------------------------------------------------------
+
+class DynamicColours : public ::testing::TestWithParam<Config> {};
+
+INSTANTIATE_TEST_SUITE_P(Renderer, DynamicColours,
+                         ::testing::Values(Config{"TrueColor", ColorMode::TrueColor, PaletteProtocol::Osc4},
+                                           Config{"Palette", ColorMode::Palette, PaletteProtocol::Osc4},
+                                           Config{"ThroughScreen", ColorMode::Palette,
+                                                  PaletteProtocol::Osc4ThroughScreen}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// In either mode a dynamic colour goes out when the resolver changes it,
+// and costs no cell; one the resolver gives up goes back as the terminal
+// had it; one it never named is never touched.
+TEST_P(DynamicColours, FollowTheResolverAndCostNoCell) {
+  using color::Special;
+  Rig rig(GetParam());
+  for (int k = 0; k < 16; ++k) rig.renderer.AssumeTerminalShows(k, rig.colors.rgb[static_cast<size_t>(k)]);
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  EXPECT_EQ(rig.renderer.SpecialsWritten(), 0);
+  EXPECT_TRUE(rig.terminal.dynamicChanges.empty()) << "nothing named, nothing sent";
+
+  std::array<std::string, color::kSpecialCount> parts{};
+  parts[static_cast<size_t>(Special::Background)] = "<background back>";
+  rig.renderer.SetSpecialRestoreParts(parts);
+  rig.colors.specials[static_cast<size_t>(Special::Background)] = RgbOf(Rgb8{0x28, 0x2a, 0x36});
+  rig.colors.specials[static_cast<size_t>(Special::CursorText)] = RgbOf(Rgb8{1, 2, 3});  // no escape sets it
+  const std::string out = rig.Flush();
+  EXPECT_EQ(out, term::EncodeDynamicColorSet(GetParam().protocol, Special::Background, RgbOf(Rgb8{0x28, 0x2a, 0x36})));
+  EXPECT_TRUE(rig.Written().empty());
+  EXPECT_EQ(rig.renderer.SpecialsWritten(), term::SpecialBit(Special::Background));
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "") << "told once";
+  // The same 8 bits: nothing new to tell.
+  rig.colors.specials[static_cast<size_t>(Special::Background)]->red += 1 / 65535.0;
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+
+  rig.colors.specials[static_cast<size_t>(Special::Background)].reset();
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "<background back>");
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+  EXPECT_EQ(rig.renderer.SpecialsWritten(), term::SpecialBit(Special::Background));
+}
+
+TEST_P(DynamicColours, AreSentAgainAfterTheTerminalWasGivenBack) {
+  Rig rig(GetParam());
+  DrawSampleScreen(rig.screen);
+  rig.colors.specials[static_cast<size_t>(color::Special::Foreground)] = RgbOf(Rgb8{0xf8, 0xf8, 0xf2});
+  rig.Flush();
+  rig.renderer.ForgetTerminalPalette();  // the guard put it back on a stop
+  EXPECT_NE(rig.renderer.Render(rig.screen)
+                .find(term::EncodeDynamicColorSet(GetParam().protocol, color::Special::Foreground,
+                                                  RgbOf(Rgb8{0xf8, 0xf8, 0xf2}))),
+            std::string::npos);
+}
+
+TEST(DynamicColoursOnTheConsole, AreNeverSent) {
+  Rig rig(Config{"Linux", ColorMode::Palette, PaletteProtocol::LinuxConsole});
+  DrawSampleScreen(rig.screen);
+  rig.Flush();
+  for (color::Special s : color::kAllSpecials) rig.colors.specials[static_cast<size_t>(s)] = RgbOf(Rgb8{1, 2, 3});
+  EXPECT_EQ(rig.renderer.Render(rig.screen), "");
+  EXPECT_EQ(rig.renderer.SpecialsWritten(), 0);
 }
 
 TEST(PaletteRenderer, AssumeTerminalShowsRejectsAColourOutsideTheSixteen) {

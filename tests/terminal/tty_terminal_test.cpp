@@ -1,6 +1,10 @@
 #include "terminal/tty_terminal.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -130,5 +134,68 @@ TEST(TtyTerminal, TheRestOfASequenceWaitingWhileTheProgramWasBusyIsNotSplitOff) 
   EXPECT_EQ(next.key.code, kbAltX) << std::hex << next.key.code;
   terminal.Stop({});
 }
+
+// A way out by a signal puts back the dynamic colours the run set, and
+// only those, in either display mode: the guard covered each before the
+// terminal was told it.
+struct SpecialWayOut {
+  const char* name;
+  term::ColorMode mode;
+  int signal;
+};
+void PrintTo(const SpecialWayOut& c, std::ostream* os) { *os << c.name; }
+
+class DynamicColoursOnAWayOut : public ::testing::TestWithParam<SpecialWayOut> {};
+
+[[noreturn]] void RunSettingTheBackground(int slave, term::ColorMode mode, int sig) {
+  const rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  signal(sig, SIG_DFL);
+  auto tty = term::Tty::FromFd(slave, false);
+  if (!tty) _exit(10);
+  FakeColors colors;
+  term::TtyTerminal terminal(*tty, mode, term::PaletteProtocol::Osc4, colors);
+  std::string error;
+  if (!terminal.Start(&error)) _exit(11);
+  std::array<std::string, color::kSpecialCount> parts;
+  parts[static_cast<size_t>(color::Special::Foreground)] = "<FG BACK>";
+  parts[static_cast<size_t>(color::Special::Background)] = "<BG BACK>";
+  terminal.SetSpecialRestoreParts(parts);
+  colors.specials[static_cast<size_t>(color::Special::Background)] = testing_support::RgbOf({0x28, 0x2a, 0x36});
+  terminal.Flush();
+  if (write(slave, "SET;", 4) != 4) _exit(12);
+  if (sig == SIGABRT) abort();
+  if (sig == SIGSEGV) raise(SIGSEGV);
+  kill(getpid(), sig);
+  _exit(13);
+}
+
+TEST_P(DynamicColoursOnAWayOut, PutsBackWhatWasSetAndNothingElse) {
+  const SpecialWayOut& c = GetParam();
+  PtyPair pty;
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) RunSettingTheBackground(pty.Slave(), c.mode, c.signal);
+  const std::string seen = pty.ReadFromSlave("<BG BACK>", 5s);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "exit status " << WEXITSTATUS(status);
+  EXPECT_EQ(WTERMSIG(status), c.signal);
+  const size_t set = seen.find("\x1b]11;rgb:28/2a/36\x1b\\");
+  ASSERT_NE(set, std::string::npos) << "the background was never sent";
+  const size_t marker = seen.find("SET;", set);
+  ASSERT_NE(marker, std::string::npos);
+  EXPECT_NE(seen.find("<BG BACK>", marker), std::string::npos) << "not put back";
+  EXPECT_EQ(seen.find("<FG BACK>"), std::string::npos) << "the foreground was never set";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, DynamicColoursOnAWayOut,
+                         ::testing::Values(SpecialWayOut{"PaletteSigterm", term::ColorMode::Palette, SIGTERM},
+                                           SpecialWayOut{"TrueColorSigterm", term::ColorMode::TrueColor, SIGTERM},
+                                           SpecialWayOut{"TrueColorSighup", term::ColorMode::TrueColor, SIGHUP},
+                                           SpecialWayOut{"PaletteSigint", term::ColorMode::Palette, SIGINT},
+                                           SpecialWayOut{"TrueColorSegv", term::ColorMode::TrueColor, SIGSEGV},
+                                           SpecialWayOut{"PaletteAbort", term::ColorMode::Palette, SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -126,8 +126,10 @@ constexpr int kEditedAnsi = 4;
 constexpr int kRedSteps = 5;
 
 // Colours the session sets before the program, as a profile would: the
-// one the editor starts on and one it never touches.
-constexpr const char* kUserColours = "\\033]4;4;rgb:30/20/90\\033\\\\\\033]4;9;rgb:c0/10/40\\033\\\\";
+// one the editor starts on and one it never touches, and a background,
+// which the program must leave as it is (a reset would show).
+constexpr const char* kUserColours =
+    "\\033]4;4;rgb:30/20/90\\033\\\\\\033]4;9;rgb:c0/10/40\\033\\\\\\033]11;rgb:10/18/20\\033\\\\";
 
 int Ansi(int vga) { return (vga & 0x0A) | ((vga & 1) << 2) | ((vga >> 2) & 1); }
 int SixBits(int eight) { return (eight * 63 + 127) / 255; }
@@ -604,7 +606,11 @@ TEST_P(TerminalMatrix, ShowsItsColoursAndPutsItBack) {
           << "ANSI " << n << " as exported and as shown";
   }
   // The dynamic colours: the run never set them, so whatever the way out
-  // they answer byte for byte as before.
+  // they answer byte for byte as before, the session's background too
+  // (which Konsole ignores, as it does palette changes).
+  if (!IgnoresPalette(terminal) && before.dynamic.find("]11;") != std::string::npos) {
+    EXPECT_NE(before.dynamic.find("]11;rgb:1010/1818/2020"), std::string::npos) << Printable(before.dynamic);
+  }
   EXPECT_EQ(Printable(after.dynamic), Printable(before.dynamic));
   // The terminal as it was: tty modes, private modes, the Alt key.
   EXPECT_EQ(after.stty, before.stty);
