@@ -148,5 +148,4 @@ void TBrowserWindow::ShowHighlighted() {
   // A file that cannot be read, or no match, shows the colours of the start.
   const color::Theme* theme = entry && entry->IsTheme() ? &entry->theme : nullptr;
   ShowThemeColours(Vga, Start, theme);
-  if (ShowSpecials) ShowSpecials(theme);
 }

@@ -46,9 +46,6 @@ class TBrowserWindow : public TDialog {
   TThemePreview* Preview = nullptr;
   TTextLine* CountsLine = nullptr;
   TTextLine* InfoLine = nullptr;
-  // The terminal's dynamic colours (foreground, background, cursor) for
-  // the theme shown, null for those at the start: the one place they go.
-  std::function<void(const color::Theme* theme)> ShowSpecials;
 
  private:
   void Layout();

@@ -16,4 +16,6 @@ void ShowThemeColours(vga::Vga& vga, const TStartColours& start, const color::Th
     vga.SetDacRegisterExact(vga.ReadPaletteRegister(static_cast<uint8_t>(k)),
                             own ? *own : start[static_cast<size_t>(k)]);
   }
+  // The dynamic colours the theme has; the terminal's own for the others.
+  for (const color::Special s : color::kAllSpecials) vga.SetSpecial(s, theme ? (*theme)[s] : std::nullopt);
 }

@@ -2,6 +2,8 @@
 // registers the text colours' palette registers name, so every cell of
 // the screen shows them at the next flush (in palette mode the terminal's
 // own palette changes); a colour the theme lacks shows as at the start.
+// Its foreground, background, cursor and selection colours go to the
+// terminal's dynamic colours; those it lacks show the terminal's own.
 #pragma once
 #include <array>
 

@@ -46,5 +46,9 @@ void ApplyThemeColors(TPaletteState& state, const color::Theme& theme) {
     const auto& rgb = theme.colors[static_cast<std::size_t>(color::VgaToAnsi(k))];
     if (rgb) state.Vga.SetDacRegisterExact(state.Vga.ReadPaletteRegister(k), *rgb);
   }
+  // The theme's dynamic colours show on the terminal with its palette; a
+  // Restore Pal or a discard gives the terminal's own back.
+  for (const color::Special s : color::kAllSpecials)
+    if (theme[s]) state.Vga.SetSpecial(s, theme[s]);
   ReadPalette(state.Vga, state.WorkPalette);
 }

@@ -21,5 +21,6 @@ ThemeFileLoad LoadThemeFile(TPaletteState& state, const std::string& fileName, c
 
 // The theme's colours to the VGA at their full precision (VGA colour k for
 // ANSI index VgaToAnsi(k)), and WorkPalette as the registers then hold them;
-// a colour the theme lacks is left as it is.
+// its dynamic colours (foreground, background, ...) too. A colour the theme
+// lacks is left as it is.
 void ApplyThemeColors(TPaletteState& state, const color::Theme& theme);

@@ -36,8 +36,14 @@ std::vector<testing_support::Rgb8> Theme(int seed) {
   return colours;
 }
 
+// Its background, which the terminal's default background shows.
+testing_support::Rgb8 Background(int seed) { return {seed * 16 + 1, 0x22, 0x33}; }
+
 std::string KittyFile(int seed) {
-  std::string text;
+  char background[32];
+  std::snprintf(background, sizeof background, "background #%02x%02x%02x\n", Background(seed).r, Background(seed).g,
+                Background(seed).b);
+  std::string text = background;
   const auto colours = Theme(seed);
   for (int n = 0; n < 16; ++n) {
     char line[32];
@@ -64,6 +70,7 @@ class BrowseInPty : public ::testing::Test {
     options.args.insert(options.args.end(), args.begin(), args.end());
     options.env = {{"KELVARO_DISPLAY", display == Display::Palette ? "palette" : "truecolor"}};
     options.reports = XtermPalette();
+    options.dynamicReports = testing_support::XtermDynamicColours();
     program_.emplace(options);
     return *program_;
   }
@@ -103,6 +110,7 @@ TEST_F(BrowseInPty, EachHighlightedThemeReachesThePaletteAndEnterKeepsIt) {
   EXPECT_EQ(program.Stdout(), Themes() + "/second.conf\n");
   EXPECT_EQ(program.Stderr(), "");
   EXPECT_TRUE(PaletteShows(2));
+  EXPECT_EQ(ParseRgbText(program.Dynamic().at(11)), Background(2)) << "the kept theme's background stays";
   testing_support::ExpectTerminalPutBack(program);
 }
 
@@ -117,6 +125,7 @@ TEST_F(BrowseInPty, EscPutsEveryAnswerBackByteForByte) {
   EXPECT_EQ(end.code, 3);
   EXPECT_EQ(program.Stdout(), "");
   ExpectPaletteAsAtStart();
+  EXPECT_EQ(program.Dynamic(), program.DynamicReports()) << "every dynamic colour back byte for byte";
   testing_support::ExpectTerminalPutBack(program);
 }
 
@@ -144,6 +153,7 @@ TEST_F(BrowseInPty, ASignalPutsTheColoursBack) {
   const ProgramExit end = program.WaitForExit();
   EXPECT_EQ(end.signal, SIGTERM);
   ExpectPaletteAsAtStart();
+  EXPECT_EQ(program.Dynamic(), program.DynamicReports()) << "the background shown is put back too";
   testing_support::ExpectTerminalPutBack(program);
 }
 

@@ -23,7 +23,7 @@ using testing_support::XtermPalette;
 testing_support::Rgb8 ThemeColour(int ansi) { return {16 * ansi + 1, 0xcd, 255 - ansi}; }
 
 std::string KittyTheme() {
-  std::string text = "## name: Exact\n";
+  std::string text = "## name: Exact\nbackground #1a2b3c\n";
   for (int n = 0; n < 16; ++n) {
     const testing_support::Rgb8 c = ThemeColour(n);
     char line[32];
@@ -43,6 +43,7 @@ TEST_P(ThemeLoadInEditor, ShowsTheThemeExactlyAndRetainKeepsIt) {
   options.drive = dir.Path();
   options.env = {{"KELVARO_DISPLAY", "palette"}};
   options.reports = XtermPalette();
+  options.dynamicReports = testing_support::XtermDynamicColours();
   ProgramInPty program(options);
   ASSERT_TRUE(program.WaitForOutput({" Restore Pal "}, 3s)) << "no first frame";
 
@@ -55,10 +56,13 @@ TEST_P(ThemeLoadInEditor, ShowsTheThemeExactlyAndRetainKeepsIt) {
         const TerminalPalette now = testing_support::PaletteAfter(program.Reports(), out);
         for (int n = 0; n < 16; ++n)
           if (!now[n] || ParseRgbText(*now[n]) != ThemeColour(n)) return false;
-        return true;
+        const testing_support::DynamicColours dynamic = testing_support::DynamicAfter(program.DynamicReports(), out);
+        const auto background = dynamic.find(11);
+        return background != dynamic.end() &&
+               ParseRgbText(background->second) == testing_support::Rgb8{0x1a, 0x2b, 0x3c};
       },
       3s);
-  ASSERT_TRUE(shown) << "the terminal never showed the theme's sixteen colours";
+  ASSERT_TRUE(shown) << "the terminal never showed the theme's sixteen colours and its background";
 
   const size_t from = program.OutputSize();
   program.SendKeys("\x1bq");  // Alt+Q
@@ -75,6 +79,11 @@ TEST_P(ThemeLoadInEditor, ShowsTheThemeExactlyAndRetainKeepsIt) {
     else
       EXPECT_EQ(now[n], program.Reports()[n]) << "ANSI " << n << " back as the terminal had it";
   }
+  const testing_support::DynamicColours dynamic = program.Dynamic();
+  if (retain)
+    EXPECT_EQ(ParseRgbText(dynamic.at(11)), (testing_support::Rgb8{0x1a, 0x2b, 0x3c})) << dynamic.at(11);
+  else
+    EXPECT_EQ(dynamic, program.DynamicReports()) << "every dynamic colour back byte for byte";
 }
 
 INSTANTIATE_TEST_SUITE_P(Quits, ThemeLoadInEditor, ::testing::Values(false, true),

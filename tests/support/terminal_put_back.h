@@ -26,7 +26,9 @@ inline std::vector<std::string> BesidesPaletteChanges(std::string_view bytes, bo
   if (!unfinished.empty() && (unfinished[0] == '\x1b' || !textAllowed)) found.push_back("an unfinished sequence");
   for (int k = 0; k < static_cast<int>(Taken::kCount); ++k) {
     const auto kind = static_cast<Taken>(k);
-    const bool palette = kind == Taken::PaletteSet || kind == Taken::PaletteReset || kind == Taken::Passthrough;
+    // The dynamic colours (OSC 10 .. 19) are put back as the palette is.
+    const bool palette = kind == Taken::PaletteSet || kind == Taken::PaletteReset || kind == Taken::Passthrough ||
+                         kind == Taken::DynamicSet || kind == Taken::DynamicReset;
     const bool text = kind == Taken::ControlByte || kind == Taken::MalformedText;
     if (!palette && !(textAllowed && text) && terminal.Count(kind) > 0) found.push_back(NameOf(kind));
   }
