@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "protocol/theme_escapes.h"
 #include "terminal/console_color_map.h"
 #include "terminal/terminal_guard.h"
 #include "terminal/tty.h"
@@ -152,9 +153,10 @@ std::string PaletteRestoreSequence(const TerminalPaletteAnswer& answer, term::Pa
 }
 
 std::string PaletteApplySequence(const vga::Vga& vga, term::PaletteProtocol protocol) {
-  std::string out;
-  for (int n = 0; n < 16; ++n) out += term::EncodePaletteSet(protocol, n, vga.Resolve(color::AnsiToVga(n)));
-  return out;
+  // The same escapes as --apply of a theme: one path into the terminal.
+  color::Theme theme;
+  for (int n = 0; n < 16; ++n) theme.colors[static_cast<size_t>(n)] = vga.Resolve(color::AnsiToVga(n));
+  return ThemeApplySequence(theme, protocol);
 }
 
 }  // namespace protocol

@@ -82,7 +82,7 @@ bool RealMachine::SendColorsToTerminal(const color::Theme& theme, bool allTermin
     if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", notice.c_str());
     if (const std::string said = protocol::ConsoleSpecialsNotice(theme); !said.empty())
       std::fprintf(stderr, "kelvaro: %s\n", said.c_str());
-  } else if (!tty->WriteAll(protocol::ThemeApplySequence(theme, term::PaletteProtocol::Osc4))) {
+  } else if (!tty->WriteAll(protocol::ThemeApplySequence(theme, protocol::ProtocolFor(*tty)))) {
     if (error) *error = "cannot write to the terminal";
     return false;
   }

@@ -448,6 +448,31 @@ TEST(ExportCommand, WritesNoDynamicColourTheTerminalDoesNotReport) {
   EXPECT_TRUE(ParseDynamicChanges(program.Output()).empty()) << "exporting changes no colour";
 }
 
+// Inside GNU screen a palette reaches the terminal only through screen's
+// passthrough; --apply takes the one-argument mode's way there.
+TEST(ApplyCommand, InsideGnuScreenGoesThroughItsPassthroughAsTheOneArgumentModeDoes) {
+  TempDir dir;
+  dir.Write("theme.conf", KittyTheme());
+  dir.Write("GRAY.PAL", std::string(48, '\x15'));
+  const auto run = [&](std::vector<std::string> args) {
+    ProgramOptions options;
+    options.args = std::move(args);
+    options.workingDir = dir.Path();
+    options.env = {{"STY", "1234.pts-0.host"}, {"TMUX", std::nullopt}};
+    ProgramInPty program(options);
+    const ProgramExit end = program.WaitForExit();
+    EXPECT_TRUE(end.exited && end.code == 0) << program.Stderr();
+    return program.Output();
+  };
+  for (const std::string& out : {run({"--apply", (dir.Path() / "theme.conf").string()}), run({"GRAY"})}) {
+    size_t through = 0;
+    for (size_t at = out.find("\x1bP\x1b]4;"); at != std::string::npos; at = out.find("\x1bP\x1b]4;", at + 1))
+      ++through;
+    EXPECT_EQ(through, 16u) << testing::PrintToString(out);
+    EXPECT_EQ(out.find("\x1b]4;"), out.find("\x1bP\x1b]4;") + 2) << "no palette escape outside the passthrough";
+  }
+}
+
 TEST(ApplyCommand, WithoutATerminalIsRefusedAsTheOneArgumentModeIs) {
   TempDir dir;
   dir.Write("theme.conf", KittyTheme());
