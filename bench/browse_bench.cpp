@@ -179,14 +179,22 @@ BENCHMARK(BM_FirstFrameAgainstReading)->UseManualTime()->Unit(benchmark::kMillis
 // also every cell whose colours' RGB changed. Each run of changed cells
 // costs one CUP, each cell its glyph, and an SGR where the colours change
 // from the cell before (the first one's is not counted: a lower bound).
+// A colour as its bytes go out.
+struct Rgb8 {
+  unsigned r = 0, g = 0, b = 0;
+  friend bool operator==(const Rgb8&, const Rgb8&) = default;
+};
 struct Shown {
   term::ScreenBuffer cells{0, 0};
-  std::array<term::Rgb8, 16> rgb{};
+  std::array<Rgb8, 16> rgb{};
 };
 Shown Snapshot(RenderingTerminal& terminal, const vga::Vga& vga) {
   Shown s;
   s.cells = terminal.Screen();
-  for (int k = 0; k < 16; ++k) s.rgb[static_cast<size_t>(k)] = vga.Resolve(k);
+  for (int k = 0; k < 16; ++k) {
+    const color::Rgb c = vga.Resolve(k);
+    s.rgb[static_cast<size_t>(k)] = {color::ToEight(c.red), color::ToEight(c.green), color::ToEight(c.blue)};
+  }
   return s;
 }
 std::size_t Digits(unsigned v) { return v >= 100 ? 3 : v >= 10 ? 2 : 1; }
@@ -196,20 +204,22 @@ std::size_t MinimumBytes(const Shown& before, const Shown& after, term::ColorMod
   if (palette)
     for (int k = 0; k < 16; ++k)
       if (before.rgb[static_cast<size_t>(k)] != after.rgb[static_cast<size_t>(k)])
-        bytes +=
-            term::EncodePaletteSet(term::PaletteProtocol::Osc4, color::VgaToAnsi(k), after.rgb[static_cast<size_t>(k)])
-                .size();
-  const auto rgbParams = [](term::Rgb8 c) { return 5 + Digits(c.r) + 1 + Digits(c.g) + 1 + Digits(c.b); };
+        bytes += term::EncodePaletteSet(
+                     term::PaletteProtocol::Osc4, color::VgaToAnsi(k),
+                     color::FromChannels(after.rgb[static_cast<size_t>(k)].r, after.rgb[static_cast<size_t>(k)].g,
+                                         after.rgb[static_cast<size_t>(k)].b, 8))
+                     .size();
+  const auto rgbParams = [](Rgb8 c) { return 5 + Digits(c.r) + 1 + Digits(c.g) + 1 + Digits(c.b); };
   const auto indexParams = [](int k, bool fg) { return k < 8 ? std::size_t{2} : std::size_t{fg ? 2u : 3u}; };
   bool havePen = false;
   int penFg = -1, penBg = -1;
-  term::Rgb8 rgbFg{}, rgbBg{};
+  Rgb8 rgbFg{}, rgbBg{};
   for (int y = 0; y < after.cells.Rows(); ++y) {
     bool inRun = false;
     for (int x = 0; x < after.cells.Columns(); ++x) {
       const term::Cell was = before.cells.At(x, y), now = after.cells.At(x, y);
       const int fg = term::ForegroundOf(now.attr), bg = term::BackgroundOf(now.attr);
-      const term::Rgb8 f = after.rgb[static_cast<size_t>(fg)], b = after.rgb[static_cast<size_t>(bg)];
+      const Rgb8 f = after.rgb[static_cast<size_t>(fg)], b = after.rgb[static_cast<size_t>(bg)];
       bool changed = !(was == now);
       if (!palette)
         changed = changed || before.rgb[static_cast<size_t>(fg)] != f || before.rgb[static_cast<size_t>(bg)] != b;
