@@ -6,6 +6,7 @@
 
 #include "formats/format_table.h"
 #include "startup/option_commands.h"
+#include "startup/terminal_theme.h"
 #include "startup/theme_files.h"
 #include "terminal/visible_text.h"
 
@@ -87,16 +88,10 @@ int RunExportCommand(const OptionArguments& parsed, ProgramHost& host) {
     std::fprintf(stderr, "kelvaro: cannot read the terminal's colours: %s\n", term::VisibleText(error).c_str());
     return kExitRefused;
   }
+  const color::Theme theme = TerminalTheme(answer);
   std::string missing;
-  color::Theme theme;
-  for (size_t n = 0; n < 16; ++n) {
-    if (!answer.reported[n])
-      missing += (missing.empty() ? "" : ", ") + std::to_string(n);
-    else
-      theme.colors[n] = answer.rgb[n];  // at the precision of the reply
-  }
-  for (color::Special s : color::kAllSpecials)
-    if (answer.specialReported[static_cast<size_t>(s)]) theme[s] = answer.specialRgb[static_cast<size_t>(s)];
+  for (size_t n = 0; n < 16; ++n)
+    if (!theme.colors[n]) missing += (missing.empty() ? "" : ", ") + std::to_string(n);
   if (!missing.empty()) {
     std::fprintf(stderr, "kelvaro: the terminal did not report colour%s %s: nothing exported\n",
                  missing.find(',') == std::string::npos ? "" : "s", missing.c_str());
