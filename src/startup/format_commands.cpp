@@ -6,6 +6,7 @@
 
 #include "formats/format_table.h"
 #include "startup/option_commands.h"
+#include "startup/readability_commands.h"
 #include "startup/terminal_theme.h"
 #include "startup/theme_files.h"
 #include "terminal/visible_text.h"
@@ -29,9 +30,12 @@ int RunApplyCommand(const OptionArguments& parsed, ProgramHost& host) {
   const char* command = "--apply";
   int code = kExitOk;
   if (!CheckFrom(command, parsed, &code)) return code;
+  double minimum = 0;
+  if (!ContrastMinimum(command, parsed, minimum, &code)) return code;
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   color::Theme theme;
   if (!LoadTheme({parsed.operands[0], parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
+  if (parsed.Has("--fix") && !FixThemeContrast(parsed.operands[0], minimum, false, theme, &code)) return code;
 
   const bool all = parsed.Has("--all-terminals");
   // The other terminals may well take it where this one does not.
@@ -62,9 +66,12 @@ int RunConvertCommand(const OptionArguments& parsed, ProgramHost&) {
   if (parsed.Has("--name") && parsed.Value("--name").empty()) return UsageError("--convert: --name needs a NAME");
   const formats::Format* to = WritableFormat(command, parsed.Value("--to"), &code);
   if (!to) return code;
+  double minimum = 0;
+  if (!ContrastMinimum(command, parsed, minimum, &code)) return code;
   const std::string& operand = parsed.operands[0];
   color::Theme theme;
   if (!LoadTheme({operand, parsed.Value("--from"), parsed.Value("--scheme")}, theme, &code)) return code;
+  if (parsed.Has("--fix") && !FixThemeContrast(operand, minimum, true, theme, &code)) return code;
   // The theme's own name, else the one given, else the file's.
   // A name asked for wins over the file's own, so two schemes can be told apart.
   if (parsed.Has("--name"))

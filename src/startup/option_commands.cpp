@@ -5,6 +5,7 @@
 #include "startup/browse_command.h"
 #include "startup/format_commands.h"
 #include "startup/option_arguments.h"
+#include "startup/readability_commands.h"
 #include "startup/standard_output.h"
 #include "terminal/visible_text.h"
 
@@ -14,6 +15,8 @@ constexpr Operands kNothing = {"", "", "", 0, 0};
 constexpr Operands kOneFile = {"FILE", "FILE", " ('-' for standard input)", 1, 1};
 constexpr Operands kOneFormat = {"FORMAT", "FORMAT", " (see --formats)", 1, 1};
 constexpr Operands kThemePlaces = {"[DIR|FILE ...]", "DIR or FILE", "", 0, kNoLimit};
+constexpr Operands kFileOrTerminal = {"[FILE]", "FILE", " ('-' for standard input)", 0, 1};
+constexpr Operands kOneKind = {"KIND", "KIND", " (protan, deutan, tritan or achromat)", 1, 1};
 
 constexpr OptionNeed kRequired = OptionNeed::Required;
 
@@ -26,6 +29,11 @@ constexpr OptionDefinition kOptions[] = {
     {"--all-terminals", nullptr, "also to each other terminal a session of yours runs on, saying what it reached"},
     {"-o", "OUT", "write to the file OUT instead of standard output (- is standard output)"},
     {"--force", nullptr, "let -o replace an existing file"},
+    {"--fix", nullptr,
+     "first bring each text colour below the minimum contrast up to it, changing its lightness alone"},
+    {"--min", "RATIO", "the lowest contrast ratio that passes, 1 to 21 (4.5, the level for body text, without it)"},
+    {"--cvd", "KIND", "also the colours a protan, deutan or tritan viewer (or all three) cannot tell apart"},
+    {"--for", "SECONDS", "put the colours back after this long (up to 86400) if no key came first"},
 };
 
 int RunHelp(const OptionArguments&, ProgramHost&) {
@@ -62,12 +70,12 @@ const std::vector<OptionCommand>& OptionCommands() {
       {"--version", kNothing, {}, "show the version", RunVersion},
       {"--apply",
        kOneFile,
-       {{"--from"}, {"--scheme"}, {"--all-terminals"}},
+       {{"--from"}, {"--scheme"}, {"--all-terminals"}, {"--fix"}, {"--min"}},
        "apply a theme of any format to this terminal",
        RunApplyCommand},
       {"--convert",
        kOneFile,
-       {{"--to", kRequired}, {"--from"}, {"--scheme"}, {"--name"}, {"-o"}, {"--force"}},
+       {{"--to", kRequired}, {"--from"}, {"--scheme"}, {"--name"}, {"-o"}, {"--force"}, {"--fix"}, {"--min"}},
        "convert a theme between formats; no terminal needed",
        RunConvertCommand},
       {"--export",
@@ -81,6 +89,16 @@ const std::vector<OptionCommand>& OptionCommands() {
        {{"--to"}, {"-o"}, {"--force"}},
        "look through themes, each shown on the whole terminal",
        RunBrowseCommand},
+      {"--check",
+       kFileOrTerminal,
+       {{"--from"}, {"--scheme"}, {"--min"}, {"--cvd", OptionNeed::Optional, "protan|deutan|tritan|all"}},
+       "the contrast of a theme's text colours, or this terminal's",
+       RunCheckCommand},
+      {"--simulate",
+       kOneKind,
+       {{"--for"}},
+       "this terminal's colours as a colour-blind viewer sees them",
+       RunSimulateCommand},
   };
   return commands;
 }

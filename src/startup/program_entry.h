@@ -2,7 +2,9 @@
 // between applying one palette file and the interactive run.
 #pragma once
 #include <array>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,7 @@
 #include "machine/vga.h"
 #include "protocol/other_terminals.h"
 #include "protocol/terminal_palette.h"
+#include "readability/vision_simulation.h"
 #include "terminal/color_resolver.h"
 #include "terminal/terminal.h"
 
@@ -79,6 +82,16 @@ class ProgramHost {
   virtual bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) {
     (void)answer;
     if (error) *error = "no terminal to ask for its colours";
+    return false;
+  }
+  // Shows the terminal's colours as a viewer with the deficiency sees
+  // them, until a key is pressed, `lasting` has passed or a signal comes;
+  // then every colour is as it was. *notice gets what the user should know
+  // that went otherwise than asked (colours the terminal did not report).
+  virtual bool ShowSimulatedColors(readability::Deficiency deficiency, std::optional<std::chrono::milliseconds> lasting,
+                                   std::string* error, std::string* notice) {
+    (void)deficiency, (void)lasting, (void)notice;
+    if (error) *error = "no terminal to show the colours on";
     return false;
   }
 };

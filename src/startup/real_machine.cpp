@@ -16,6 +16,7 @@
 #include "protocol/theme_escapes.h"
 #include "startup/interactive_run.h"
 #include "startup/konsole_terminal.h"
+#include "startup/simulated_view.h"
 #include "terminal/tty.h"
 #include "terminal/tty_terminal.h"
 
@@ -116,6 +117,15 @@ bool RealMachine::ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, st
 }
 
 std::string RealMachine::PaletteIgnoredNotice() { return InKonsole() ? KonsoleApplyNotice() : ""; }
+
+bool RealMachine::ShowSimulatedColors(readability::Deficiency deficiency,
+                                      std::optional<std::chrono::milliseconds> lasting, std::string* error,
+                                      std::string* notice) {
+  // The wait for a key is woken when the program is continued after a stop.
+  std::unique_ptr<term::Tty> tty = ControllingTty(error, term::Tty::Waking::Yes);
+  if (!tty) return false;
+  return ShowSimulatedView(*tty, deficiency, lasting, error, notice);
+}
 
 int RealMachine::RunInteractive(const ProgramRun& run) {
   return RunScreenSession([&](term::Terminal& terminal) { return RunInteractiveSession(vga_, dos_, terminal, run); });

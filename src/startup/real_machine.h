@@ -27,6 +27,8 @@ class RealMachine : public ProgramHost {
                             std::string* error) override;
   bool ReadTerminalColors(protocol::TerminalPaletteAnswer& answer, std::string* error) override;
   std::string PaletteIgnoredNotice() override;
+  bool ShowSimulatedColors(readability::Deficiency deficiency, std::optional<std::chrono::milliseconds> lasting,
+                           std::string* error, std::string* notice) override;
 
  private:
   // The controlling terminal: the one start-up opened to see there is one,

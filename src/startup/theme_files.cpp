@@ -19,12 +19,8 @@
 
 namespace {
 
-std::string Shown(const std::string& operand) {
-  return operand == "-" ? "(standard input)" : term::VisibleText(operand);
-}
-
 bool Refuse(const std::string& operand, const std::string& what, int* exitCode) {
-  std::fprintf(stderr, "kelvaro: %s: %s\n", Shown(operand).c_str(), term::VisibleText(what).c_str());
+  std::fprintf(stderr, "kelvaro: %s: %s\n", OperandShown(operand).c_str(), term::VisibleText(what).c_str());
   *exitCode = kExitFailed;
   return false;
 }
@@ -72,6 +68,10 @@ std::string Candidates(const std::vector<const formats::Format*>& found) {
 }
 
 }  // namespace
+
+std::string OperandShown(const std::string& operand) {
+  return operand == "-" ? "(standard input)" : term::VisibleText(operand);
+}
 
 const formats::Format* WritableFormat(const char* command, const std::string& name, int* exitCode) {
   const formats::Format* format = formats::FindFormat(name);

@@ -25,6 +25,9 @@ bool LoadTheme(const ThemeRequest& request, color::Theme& theme, int* exitCode);
 // name without its extension; empty for standard input.
 std::string NameFromOperand(const std::string& operand);
 
+// The operand as messages name it: "(standard input)" for "-".
+std::string OperandShown(const std::string& operand);
+
 // Writes the theme in the format to outPath as WriteThemeOutput does; a
 // theme that lacks what the format needs is refused naming what, and what
 // was filled in is said in one line on standard error.

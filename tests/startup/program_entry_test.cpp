@@ -255,7 +255,7 @@ TEST_F(ProgramEntryTest, AWrongOptionIsAUsageErrorNeverTheEditor) {
       {{"--conv", "x"}, "unrecognized option '--conv'"},
       {{"--help=x"}, "--help takes no arguments, but was given 'x'"},
       {{"--to", "kitty", "--convert", "x"}, "--to is an option of --convert or --browse, which comes first"},
-      {{"--from=kitty"}, "--from is an option of --apply or --convert, which comes first"},
+      {{"--from=kitty"}, "--from is an option of --apply or --convert or --check, which comes first"},
       {{"--help", "x"}, "--help takes no arguments, but was given 'x'"},
       {{"--version", "--help"}, "--version takes no arguments, but was given '--help'"},
       {{"--\x1b]4;1;rgb:ff/00/00\x07"}, "unrecognized option '--\\e]4;1;rgb:ff/00/00\\x07'"},

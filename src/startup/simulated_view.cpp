@@ -1,0 +1,141 @@
+#include "startup/simulated_view.h"
+
+#include <termios.h>
+
+#include <functional>
+
+#include "protocol/console_palette.h"
+#include "protocol/terminal_palette.h"
+#include "startup/terminal_theme.h"
+#include "terminal/console_color_map.h"
+#include "terminal/terminal_guard.h"
+#include "terminal/tty.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// What the viewer sees of each colour the terminal reported.
+color::Theme SimulatedTheme(const color::Theme& shown, readability::Deficiency deficiency) {
+  color::Theme seen;
+  for (size_t n = 0; n < 16; ++n)
+    if (shown.colors[n]) seen.colors[n] = readability::Simulate(*shown.colors[n], deficiency);
+  return seen;
+}
+
+protocol::AnsiMask ColorsOf(const color::Theme& theme) {
+  protocol::AnsiMask mask = 0;
+  for (size_t n = 0; n < 16; ++n)
+    if (theme.colors[n]) mask = static_cast<protocol::AnsiMask>(mask | (1u << n));
+  return mask;
+}
+
+// The escapes that show the theme's colours; the others are not touched.
+std::string SetSequence(const color::Theme& theme, term::PaletteProtocol protocol) {
+  std::string out;
+  for (size_t n = 0; n < 16; ++n)
+    if (theme.colors[n]) out += term::EncodePaletteSet(protocol, static_cast<int>(n), *theme.colors[n]);
+  return out;
+}
+
+// What puts back the colours the view changed, exactly as reported.
+std::string PutBackSequence(const protocol::TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
+                            const color::Theme& changed) {
+  return protocol::PaletteRestoreSequence(answer, protocol, ColorsOf(changed));
+}
+
+// "colour 8" or "colours 8, 9, 10": those of the sixteen not in the theme.
+std::string Missing(const color::Theme& theme) {
+  std::string list;
+  int count = 0;
+  for (size_t n = 0; n < 16; ++n)
+    if (!theme.colors[n]) list += (count++ ? ", " : "") + std::to_string(n);
+  return (count == 1 ? "colour " : "colours ") + list;
+}
+
+term::ConsoleColorMap ColorMapOf(const color::Theme& theme) {
+  term::ConsoleColorMap map{};
+  for (size_t n = 0; n < 16; ++n) {
+    const color::Rgb rgb = theme.colors[n].value_or(color::Rgb{});
+    map[3 * n] = color::ToEight(rgb.red), map[3 * n + 1] = color::ToEight(rgb.green),
+    map[3 * n + 2] = color::ToEight(rgb.blue);
+  }
+  return map;
+}
+
+// Waits for a key until the deadline. A stop gives the terminal back with
+// its own colours (the guard puts them back) and the continue wakes the
+// wait: they are shown again.
+void WaitForKey(term::Tty& tty, std::optional<Clock::time_point> until, const std::function<void()>& showAgain) {
+  char bytes[256];
+  for (;;) {
+    const int got = tty.Read(bytes, sizeof bytes, until);
+    if (got != 0) return;  // a key, or the terminal went away
+    if (term::TerminalGuard::TakeRedraw()) {
+      showAgain();
+      continue;
+    }
+    if (until && Clock::now() >= *until) return;
+  }
+}
+
+}  // namespace
+
+bool ShowSimulatedView(term::Tty& tty, readability::Deficiency deficiency,
+                       std::optional<std::chrono::milliseconds> lasting, std::string* error, std::string* notice) {
+  const term::PaletteProtocol protocol = protocol::ProtocolFor(tty);
+  // The guard stands before the first change: the raw mode in which the
+  // answers come and the key is read.
+  termios saved{};
+  if (!tty.CurrentMode(saved, error)) return false;
+  term::TerminalGuard guard;
+  if (!guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), error)) return false;
+  if (!tty.EnterRaw(error)) {
+    guard.Disarm();
+    return false;
+  }
+  const auto fail = [&](const std::string& why) {
+    guard.Restore();
+    tty.RestoreMode();
+    if (error) *error = why;
+    return false;
+  };
+
+  // Keys typed before the view showed are no answer to it: left unread.
+  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(tty);
+  const color::Theme shown = TerminalTheme(answer);
+  const color::Theme seen = SimulatedTheme(shown, deficiency);
+  if (ColorsOf(seen) == 0) return fail("the terminal reported none of its colours");
+  std::string said;
+  if (ColorsOf(seen) != protocol::kAllColors)
+    said = "the terminal did not report " + Missing(seen) + ", which stayed as they were";
+
+  std::function<void()> show;
+  const term::ConsoleColorMap startMap = protocol::ColorMapOf(answer);
+  const term::ConsoleColorMap seenMap = ColorMapOf(seen);
+  std::string refused;
+  // The guard covers each change before the terminal is told it. On the
+  // console the colour map, as the editor writes it; its escape, for this
+  // console alone, where the console refuses the map.
+  bool onColorMap = false;
+  if (protocol == term::PaletteProtocol::LinuxConsole) {
+    guard.SetColorMapRestore(&startMap);
+    onColorMap = term::WriteConsoleColorMap(tty.Fd(), seenMap, &refused);
+    if (!onColorMap) guard.SetColorMapRestore(nullptr);
+  }
+  if (onColorMap) {
+    show = [&] { (void)term::WriteConsoleColorMap(tty.Fd(), seenMap); };
+  } else {
+    if (!guard.SetPaletteRestore(PutBackSequence(answer, protocol, seen)))
+      return fail("the terminal's colour replies are too long to put back safely");
+    if (!tty.WriteAll(SetSequence(seen, protocol))) return fail("cannot write to the terminal");
+    show = [&] { (void)tty.WriteAll(SetSequence(seen, protocol)); };
+    if (!refused.empty()) said = refused + "; the colours were shown on this console only";
+  }
+
+  WaitForKey(tty, lasting ? std::optional(Clock::now() + *lasting) : std::nullopt, show);
+  guard.Restore();
+  tty.RestoreMode();
+  if (notice) *notice = said;
+  return true;
+}
