@@ -34,9 +34,11 @@ using testing_support::RunCommand;
 using testing_support::TempDir;
 
 const fs::path kFootThemes = "/usr/share/foot/themes";
-#define NEED_FOOT_THEMES()                                                                   \
-  if (!fs::is_directory(kFootThemes)) GTEST_SKIP() << kFootThemes.string() << " is missing: " \
-                                                      "apt-get install foot-themes"
+#define NEED_FOOT_THEMES()             \
+  if (!fs::is_directory(kFootThemes))  \
+  GTEST_SKIP() << kFootThemes.string() \
+               << " is missing: "      \
+                  "apt-get install foot-themes"
 
 std::string Foot(const std::string& name) { return (kFootThemes / name).string(); }
 
@@ -70,66 +72,63 @@ std::vector<std::string> Lines(const std::string& text) {
 TEST(CheckCommand, TheTablesOfThreeFootThemesValueByValue) {
   NEED_FOOT_THEMES();
   const std::pair<const char*, const char*> expected[] = {
-    {"dracula",
-      "Contrast on the background #282a36.\n"
-      "    colour           value      ratio\n"
-      "  1 red              #ff5555    4.53\n"
-      "  2 green            #50fa7b   10.37\n"
-      "  3 yellow           #f1fa8c   12.74\n"
-      "  4 blue             #bd93f9    5.90\n"
-      "  5 magenta          #ff79c6    5.96\n"
-      "  6 cyan             #8be9fd   10.28\n"
-      "  7 white            #bfbfbf    7.74\n"
-      "  8 bright black     #4d4d4d    1.68  below 4.5:1\n"
-      "  9 bright red       #ff6e67    5.20\n"
-      " 10 bright green     #5af78e   10.25\n"
-      " 11 bright yellow    #f4f99d   12.80\n"
-      " 12 bright blue      #caa9fa    7.16\n"
-      " 13 bright magenta   #ff92d0    6.96\n"
-      " 14 bright cyan      #9aedfe   10.79\n"
-      " 15 bright white     #e6e6e6   11.40\n"
-      "    foreground       #f8f8f2   13.35\n"
-      "1 of 16 is below 4.5:1.\n"},
-    {"solarized-dark",
-      "Contrast on the background #002b36.\n"
-      "    colour           value      ratio\n"
-      "  1 red              #dc322f    3.24  below 4.5:1\n"
-      "  2 green            #859900    4.68\n"
-      "  3 yellow           #b58900    4.67\n"
-      "  4 blue             #268bd2    4.07  below 4.5:1\n"
-      "  5 magenta          #d33682    3.30  below 4.5:1\n"
-      "  6 cyan             #2aa198    4.75\n"
-      "  7 white            #eee8d5   12.25\n"
-      "  8 bright black     #002b36    1.00  below 4.5:1\n"
-      "  9 bright red       #cb4b16    3.25  below 4.5:1\n"
-      " 10 bright green     #586e75    2.78  below 4.5:1\n"
-      " 11 bright yellow    #657b83    3.37  below 4.5:1\n"
-      " 12 bright blue      #839496    4.74\n"
-      " 13 bright magenta   #6c71c4    3.42  below 4.5:1\n"
-      " 14 bright cyan      #93a1a1    5.61\n"
-      " 15 bright white     #fdf6e3   13.91\n"
-      "    foreground       #839496    4.74\n"
-      "8 of 16 are below 4.5:1.\n"},
-    {"gruvbox-light",
-      "Contrast on the background #fbf1c7.\n"
-      "    colour           value      ratio\n"
-      "  1 red              #cc241d    4.82\n"
-      "  2 green            #98971a    2.73  below 4.5:1\n"
-      "  3 yellow           #d79921    2.18  below 4.5:1\n"
-      "  4 blue             #458588    3.72  below 4.5:1\n"
-      "  5 magenta          #b16286    3.73  below 4.5:1\n"
-      "  6 cyan             #689d6a    2.79  below 4.5:1\n"
-      "  7 white            #7c6f64    4.28  below 4.5:1\n"
-      "  8 bright black     #928374    3.23  below 4.5:1\n"
-      "  9 bright red       #9d0006    7.59\n"
-      " 10 bright green     #79740e    4.28  below 4.5:1\n"
-      " 11 bright yellow    #b57614    3.32  below 4.5:1\n"
-      " 12 bright blue      #076678    5.81\n"
-      " 13 bright magenta   #8f3f71    5.93\n"
-      " 14 bright cyan      #427b58    4.40  below 4.5:1\n"
-      " 15 bright white     #3c3836   10.21\n"
-      "    foreground       #3c3836   10.21\n"
-      "10 of 16 are below 4.5:1.\n"},
+      {"dracula", "Contrast on the background #282a36.\n"
+                  "    colour           value      ratio\n"
+                  "  1 red              #ff5555    4.53\n"
+                  "  2 green            #50fa7b   10.37\n"
+                  "  3 yellow           #f1fa8c   12.74\n"
+                  "  4 blue             #bd93f9    5.90\n"
+                  "  5 magenta          #ff79c6    5.96\n"
+                  "  6 cyan             #8be9fd   10.28\n"
+                  "  7 white            #bfbfbf    7.74\n"
+                  "  8 bright black     #4d4d4d    1.68  below 4.5:1\n"
+                  "  9 bright red       #ff6e67    5.20\n"
+                  " 10 bright green     #5af78e   10.25\n"
+                  " 11 bright yellow    #f4f99d   12.80\n"
+                  " 12 bright blue      #caa9fa    7.16\n"
+                  " 13 bright magenta   #ff92d0    6.96\n"
+                  " 14 bright cyan      #9aedfe   10.79\n"
+                  " 15 bright white     #e6e6e6   11.40\n"
+                  "    foreground       #f8f8f2   13.35\n"
+                  "1 of 16 is below 4.5:1.\n"},
+      {"solarized-dark", "Contrast on the background #002b36.\n"
+                         "    colour           value      ratio\n"
+                         "  1 red              #dc322f    3.24  below 4.5:1\n"
+                         "  2 green            #859900    4.68\n"
+                         "  3 yellow           #b58900    4.67\n"
+                         "  4 blue             #268bd2    4.07  below 4.5:1\n"
+                         "  5 magenta          #d33682    3.30  below 4.5:1\n"
+                         "  6 cyan             #2aa198    4.75\n"
+                         "  7 white            #eee8d5   12.25\n"
+                         "  8 bright black     #002b36    1.00  below 4.5:1\n"
+                         "  9 bright red       #cb4b16    3.25  below 4.5:1\n"
+                         " 10 bright green     #586e75    2.78  below 4.5:1\n"
+                         " 11 bright yellow    #657b83    3.37  below 4.5:1\n"
+                         " 12 bright blue      #839496    4.74\n"
+                         " 13 bright magenta   #6c71c4    3.42  below 4.5:1\n"
+                         " 14 bright cyan      #93a1a1    5.61\n"
+                         " 15 bright white     #fdf6e3   13.91\n"
+                         "    foreground       #839496    4.74\n"
+                         "8 of 16 are below 4.5:1.\n"},
+      {"gruvbox-light", "Contrast on the background #fbf1c7.\n"
+                        "    colour           value      ratio\n"
+                        "  1 red              #cc241d    4.82\n"
+                        "  2 green            #98971a    2.73  below 4.5:1\n"
+                        "  3 yellow           #d79921    2.18  below 4.5:1\n"
+                        "  4 blue             #458588    3.72  below 4.5:1\n"
+                        "  5 magenta          #b16286    3.73  below 4.5:1\n"
+                        "  6 cyan             #689d6a    2.79  below 4.5:1\n"
+                        "  7 white            #7c6f64    4.28  below 4.5:1\n"
+                        "  8 bright black     #928374    3.23  below 4.5:1\n"
+                        "  9 bright red       #9d0006    7.59\n"
+                        " 10 bright green     #79740e    4.28  below 4.5:1\n"
+                        " 11 bright yellow    #b57614    3.32  below 4.5:1\n"
+                        " 12 bright blue      #076678    5.81\n"
+                        " 13 bright magenta   #8f3f71    5.93\n"
+                        " 14 bright cyan      #427b58    4.40  below 4.5:1\n"
+                        " 15 bright white     #3c3836   10.21\n"
+                        "    foreground       #3c3836   10.21\n"
+                        "10 of 16 are below 4.5:1.\n"},
   };
   for (const auto& [name, table] : expected) {
     const CommandResult r = RunCommand({"--check", Foot(name)});
@@ -305,7 +304,8 @@ TEST(ConvertFix, EveryFootThemePassesItsOwnCheckAfterwards) {
   int themesChanged = 0;
   for (const std::string& name : names) {
     const std::string out = (dir.Path() / (name + ".ini")).string();
-    const CommandResult fixed = RunCommand({"--convert", Foot(name), "--to", "foot", "--fix", "--min", "4.5", "-o", out});
+    const CommandResult fixed =
+        RunCommand({"--convert", Foot(name), "--to", "foot", "--fix", "--min", "4.5", "-o", out});
     ASSERT_EQ(fixed.code, 0) << name << ": " << fixed.err;
     const CommandResult check = RunCommand({"--check", out});
     EXPECT_EQ(check.code, 0) << name << "\n" << check.out;

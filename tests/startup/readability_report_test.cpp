@@ -14,9 +14,9 @@ namespace {
 color::Rgb Hex(unsigned v) { return color::FromChannels((v >> 16) & 0xff, (v >> 8) & 0xff, v & 0xff, 8); }
 
 TEST(RatioText, RoundsDownToHundredths) {
-  const std::pair<double, const char*> cases[] = {
-      {4.4999, "4.49"}, {4.5, "4.50"}, {4.49999999, "4.49"}, {4.509, "4.50"}, {1, "1.00"}, {21, "21.00"},
-      {6.999, "6.99"},  {3, "3.00"},   {12.345, "12.34"}};
+  const std::pair<double, const char*> cases[] = {{4.4999, "4.49"}, {4.5, "4.50"}, {4.49999999, "4.49"},
+                                                  {4.509, "4.50"},  {1, "1.00"},   {21, "21.00"},
+                                                  {6.999, "6.99"},  {3, "3.00"},   {12.345, "12.34"}};
   for (const auto& [ratio, text] : cases) EXPECT_EQ(RatioText(ratio), text) << ratio;
   // #777777 on white: 4.478..., shown 4.47 (below 4.5 whichever way it is rounded).
   const double gray = readability::ContrastRatio(readability::RelativeLuminance(Hex(0x777777)), 1.0);
@@ -80,10 +80,9 @@ TEST(ConfusionText, APairALineAndNoneSaidSo) {
   EXPECT_EQ(none, "A tritan viewer tells every pair of colours 1-6 and 9-14 apart.\n");
   // 9.99 shows as 9.9: below the threshold, never as reaching it.
   const std::string two = ConfusionText(readability::Deficiency::Deutan, {{1, 2, 3.04, 55.7}, {13, 14, 9.99, 46.7}});
-  EXPECT_EQ(two,
-            "A deutan viewer cannot tell 2 pairs apart (CIEDE2000 below 10):\n"
-            "   1 red            and  2 green            3.0 (with normal vision 55.7)\n"
-            "  13 bright magenta and 14 bright cyan      9.9 (with normal vision 46.7)\n");
+  EXPECT_EQ(two, "A deutan viewer cannot tell 2 pairs apart (CIEDE2000 below 10):\n"
+                 "   1 red            and  2 green            3.0 (with normal vision 55.7)\n"
+                 "  13 bright magenta and 14 bright cyan      9.9 (with normal vision 46.7)\n");
 }
 
 TEST(ChangeText, OldAndNewValueAndTheirDistance) {

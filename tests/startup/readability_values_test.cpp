@@ -11,16 +11,17 @@ namespace {
 using readability::Deficiency;
 
 TEST(ContrastMinimum, TakesPlainDecimalsFromOneToTwentyOne) {
-  const std::pair<const char*, double> taken[] = {{"4.5", 4.5}, {"7", 7},     {"1", 1},     {"21", 21},
-                                                  {"21.0", 21}, {"3.", 3},    {"1.000", 1}, {"04.5", 4.5},
-                                                  {"4.51", 4.51}};
+  const std::pair<const char*, double> taken[] = {{"4.5", 4.5}, {"7", 7},      {"1", 1},
+                                                  {"21", 21},   {"21.0", 21},  {"3.", 3},
+                                                  {"1.000", 1}, {"04.5", 4.5}, {"4.51", 4.51}};
   for (const auto& [text, value] : taken) {
     const auto parsed = ParseContrastMinimum(text);
     ASSERT_TRUE(parsed) << text;
     EXPECT_EQ(*parsed, value) << text;
   }
-  for (const char* refused : {"", "0.99", "21.01", "0", ".5", "22", "-4.5", "+4.5", "nan", "NaN", "inf", "infinity",
-                              "4.5:1", "4,5", " 4.5", "4.5 ", "1e1", "0x10", ".", "4..5", "4.5.1", "abc"})
+  for (const char* refused :
+       {"",         "0.99",  "21.01", "0",    ".5",   "22",  "-4.5", "+4.5", "nan",  "NaN",   "inf",
+        "infinity", "4.5:1", "4,5",   " 4.5", "4.5 ", "1e1", "0x10", ".",    "4..5", "4.5.1", "abc"})
     EXPECT_FALSE(ParseContrastMinimum(refused)) << "'" << refused << "'";
 }
 
