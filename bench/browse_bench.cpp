@@ -9,20 +9,16 @@
 //  (c) one typed key of the filter over 1,000 entries, against the same
 //      over 100: within 3x.
 #include <benchmark/benchmark.h>
-#include <dirent.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "browser/browser_app.h"
 #include "browser/theme_catalog.h"
 #include "color/color_index.h"
+#include "debian_theme_fixture.h"
 #include "dos/host_files.h"
 #include "formats/format_table.h"
 #include "machine/vga.h"
@@ -35,73 +31,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-constexpr int kFiles = 1000;
-constexpr const char* kDebianFolders[] = {"/usr/share/foot/themes", "/usr/share/tilix/schemes"};
-// The formats the copies are written in, in turn.
-constexpr const char* kFormats[] = {"foot",  "kitty", "alacritty",  "wezterm", "windows-terminal", "iterm2", "konsole",
-                                    "tilix", "gogh",  "xresources", "gpl",     "setvtrgb"};
-
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> files;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (const dirent* e = readdir(dir))
-      if (e->d_name[0] != '.') files.push_back(folder + "/" + e->d_name);
-    closedir(dir);
-  }
-  return files;
-}
-
-// Debian's themes, each copied with its colours turned a little, in every
-// format in turn, until there are kFiles; removed at the end.
-class Fixture {
- public:
-  Fixture() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "kelvaro-browse-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::vector<color::Theme> sources;
-    for (const char* folder : kDebianFolders)
-      for (const std::string& file : FilesIn(folder)) {
-        std::string content, error;
-        if (!dos::ReadRegularFile(file, 1 << 20, &content, &error)) continue;
-        const auto found = formats::DetectFormats(content, file);
-        color::Theme theme;
-        formats::ReadError why;
-        if (found.size() == 1 && formats::ReadTheme(*found[0], content, {}, theme, why) && theme.HasAllColors())
-          sources.push_back(theme);
-      }
-    if (sources.empty()) return;
-    for (int i = 0; files_.size() < kFiles; ++i) {
-      color::Theme theme = sources[static_cast<size_t>(i) % sources.size()];
-      // A copy differs from its source and from every other copy.
-      const unsigned shift = static_cast<unsigned>(i / static_cast<int>(sources.size()) + 1);
-      for (size_t n = 0; n < 16; ++n) {
-        color::Rgb& c = *theme.colors[n];
-        c.red = (color::ToBits(c.red, 8) ^ (shift & 0xFF)) / 255.0;
-        c.blue = (color::ToBits(c.blue, 8) ^ ((static_cast<unsigned>(i) * 7 + n) & 0x0F)) / 255.0;
-      }
-      // Named as its file, so the list reads the same whatever the format holds.
-      theme.name = "theme-" + std::to_string(i);
-      const formats::Format* format = formats::FindFormat(kFormats[static_cast<size_t>(i) % std::size(kFormats)]);
-      const formats::WriteResult written = formats::WriteTheme(*format, theme);
-      if (!written.Written()) continue;
-      const std::string name = "theme-" + std::to_string(i) + "." + std::string(format->name);
-      std::ofstream(path_ / name, std::ios::binary) << written.bytes;
-      files_.push_back((path_ / name).string());
-    }
-  }
-  ~Fixture() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  bool Ready() const { return files_.size() == kFiles; }
-  std::string Str() const { return path_.string(); }
-  const std::vector<std::string>& Files() const { return files_; }
-
- private:
-  std::filesystem::path path_;
-  std::vector<std::string> files_;
-};
+using Fixture = bench_support::DebianThemeFixture;
 
 const Fixture& TheFixture() {
   static const Fixture fixture;
