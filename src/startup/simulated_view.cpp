@@ -31,11 +31,14 @@ protocol::AnsiMask ColorsOf(const color::Theme& theme) {
 }
 
 // The escapes that show the theme's colours; the others are not touched.
+// xterm repaints the cells of a changed colour only once a byte after the
+// last sequence arrives (the editor always sends cells after its own), so a
+// NUL, which every terminal ignores, ends them.
 std::string SetSequence(const color::Theme& theme, term::PaletteProtocol protocol) {
   std::string out;
   for (size_t n = 0; n < 16; ++n)
     if (theme.colors[n]) out += term::EncodePaletteSet(protocol, static_cast<int>(n), *theme.colors[n]);
-  return out;
+  return out + '\0';
 }
 
 // What puts back the colours the view changed, exactly as reported.

@@ -70,13 +70,16 @@ TEST_F(SimulatedViewOnTheConsole, WhereTheMapIsRefusedTheEscapeShowsAndPutsBack)
   const std::string sent = pty_.ReadFromSlave("never", 100ms);
   const term::ConsoleColorMap seen = Simulated(start, readability::Deficiency::Protan);
   std::string expected;
-  for (const auto* map : {&seen, &start})
+  for (const auto* map : {&seen, &start}) {
     for (int n = 0; n < 16; ++n) {
       char escape[16];
       std::snprintf(escape, sizeof escape, "\x1b]P%x%02x%02x%02x", n, (*map)[3 * n], (*map)[3 * n + 1],
                     (*map)[3 * n + 2]);
       expected += escape;
     }
+    // The NUL after the sets, for terminals that repaint only on a next byte.
+    if (map == &seen) expected += '\0';
+  }
   EXPECT_EQ(sent, expected);
 }
 

@@ -24,6 +24,7 @@
 #include <tuple>
 #include <vector>
 
+#include "readability/vision_simulation.h"
 #include "support/rgb_text.h"
 #include "support/temp_dir.h"
 #include "support/terminal_on_sway.h"
@@ -752,5 +753,90 @@ INSTANTIATE_TEST_SUITE_P(Terminals, BrowserMatrix,
                                             ::testing::Values(Display::Palette, Display::TrueColor),
                                             ::testing::Values(Quit::Retain, Quit::DiscardMenu)),
                          BrowserCaseName);
+
+}  // namespace
+
+namespace {
+
+// --simulate deutan in the same terminals: sixteen bands painted before it
+// take the deutan's colours of what the terminal reported (pixels in a
+// screenshot) while it runs; after a key every palette answer is byte for
+// byte what it was before, and the bands look as they did.
+class SimulateMatrix : public TerminalMatrix {
+ protected:
+  // Rows 1 to 20 of sixteen bands, ANSI colour k in columns 5k .. 5k+4.
+  static std::string Bands() {
+    std::string out = "\\033[H\\033[2J";
+    for (int row = 1; row <= 20; ++row) {
+      out += "\\033[" + std::to_string(row) + ";1H";
+      for (int k = 0; k < 16; ++k) out += "\\033[" + std::to_string(k < 8 ? 40 + k : 100 + k - 8) + "m     ";
+    }
+    return out + "\\033[0m\\033[22;1H";
+  }
+  std::string SimulateScript() const {
+    const std::string probe = TerminalOnXvfb::Quote(KELVARO_TERMINAL_PROBE);
+    return std::string("printf '") + kUserColours + "'\n" + "stty -g > " + Q("before.stty") + "\n" + probe + " " +
+           Q("before") + "\n" + "printf '" + Bands() + "'\n" + TerminalOnXvfb::Quote(KELVARO_BINARY) +
+           " --simulate deutan 2>" + Q("stderr.txt") + "\n" + "echo $? > " + Q("exit.txt") + "\n" + "stty -g > " +
+           Q("after.stty") + "\n" + probe + " " + Q("after") + "\n";
+  }
+};
+
+TEST_P(SimulateMatrix, ShowsTheDeutansColoursAndPutsEveryAnswerBack) {
+  const auto [terminal, display, quit] = GetParam();
+  TerminalOnXvfb session(dir_.Path());
+  const std::string started = session.Start(SimulateScript(), CommandFor(terminal, session));
+  if (started.rfind("cannot start", 0) == 0 || started.rfind("no ", 0) == 0)
+    GTEST_SKIP() << Name(terminal) << " did not start here: " << started;
+  ASSERT_EQ(started, "");
+  Probe before, after;
+  Picture cleared;
+  ASSERT_EQ(RunProbe(session, "before", &before, &cleared), "");
+  // The probe's bands fill all 80 x 25 cells: where they stand.
+  const Cells cells = Changed(cleared, before.bands);
+  ASSERT_TRUE(cells.Plausible());
+
+  std::vector<Rgb8> seen;
+  for (int n = 0; n < 16; ++n) {
+    const auto reported = Reported(before, n);
+    ASSERT_TRUE(reported) << "ANSI " << n << " unanswered";
+    const color::Rgb viewer = readability::Simulate(color::FromChannels(reported->r, reported->g, reported->b, 8),
+                                                    readability::Deficiency::Deutan);
+    seen.push_back({color::ToEight(viewer.red), color::ToEight(viewer.green), color::ToEight(viewer.blue)});
+  }
+  std::string error, mismatch;
+  bool shown = false;
+  for (const auto end = std::chrono::steady_clock::now() + 20s; !shown && std::chrono::steady_clock::now() < end;) {
+    const Picture frame = session.Screenshot(&error);
+    ASSERT_EQ(error, "");
+    mismatch.clear();
+    for (int n = 0; n < 16; ++n) {
+      const Rgb8 band = cells.Centre(frame, kBandWidth * n + 2, 10);
+      if (!(band == seen[static_cast<size_t>(n)]))
+        mismatch += " ANSI " + std::to_string(n) + " shows " + Hex(band) + ", not " + Hex(seen[size_t(n)]) + ";";
+    }
+    shown = mismatch.empty();
+  }
+  ASSERT_TRUE(shown) << "the deutan's colours:" << mismatch;
+  ASSERT_TRUE(session.Keys("x", &error)) << error;
+
+  ASSERT_EQ(RunProbe(session, "after", &after, nullptr), "");
+  ASSERT_TRUE(session.WaitForExit(20s)) << "the terminal did not end after its script";
+  EXPECT_EQ(dir_.Read("exit.txt"), "0\n");
+  EXPECT_EQ(dir_.Read("stderr.txt"), "");
+  for (int n = 0; n < 16; ++n) {
+    EXPECT_EQ(Printable(after.replies[n]), Printable(before.replies[n])) << "ANSI " << n << " answers differently";
+    EXPECT_EQ(Hex(cells.Centre(after.bands, kBandWidth * n + 2, 12)),
+              Hex(cells.Centre(before.bands, kBandWidth * n + 2, 12)))
+        << "ANSI " << n << " looks different";
+  }
+  EXPECT_EQ(after.stty, before.stty);
+  EXPECT_EQ(Printable(after.modes), Printable(before.modes));
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, SimulateMatrix,
+                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::Kitty),
+                                            ::testing::Values(Display::Palette), ::testing::Values(Quit::DiscardMenu)),
+                         [](const ::testing::TestParamInfo<Case>& info) { return Name(std::get<0>(info.param)); });
 
 }  // namespace
