@@ -130,12 +130,11 @@ int RunSimulateCommand(const OptionArguments& parsed, ProgramHost& host) {
   }
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
   std::string error, notice;
-  if (!host.ShowSimulatedColors(*kind, lasting, &error, &notice)) {
+  const bool shown = host.ShowSimulatedColors(*kind, lasting, &error, &notice);
+  if (!shown)
     std::fprintf(stderr, "kelvaro: cannot show the simulated colours: %s\n", term::VisibleText(error).c_str());
-    return kExitRefused;
-  }
   if (!notice.empty()) std::fprintf(stderr, "kelvaro: %s\n", term::VisibleText(notice).c_str());
-  return kExitOk;
+  return shown ? kExitOk : kExitRefused;
 }
 
 bool ContrastMinimum(const char* command, const OptionArguments& parsed, double& minimum, int* exitCode) {

@@ -82,34 +82,18 @@ void WaitForKey(term::Tty& tty, std::optional<Clock::time_point> until, const st
   }
 }
 
-}  // namespace
-
-bool ShowSimulatedView(term::Tty& tty, readability::Deficiency deficiency,
-                       std::optional<std::chrono::milliseconds> lasting, std::string* error, std::string* notice) {
-  const term::PaletteProtocol protocol = protocol::ProtocolFor(tty);
-  // The guard stands before the first change: the raw mode in which the
-  // answers come and the key is read.
-  termios saved{};
-  if (!tty.CurrentMode(saved, error)) return false;
-  term::TerminalGuard guard;
-  if (!guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), error)) return false;
-  if (!tty.EnterRaw(error)) {
-    guard.Disarm();
-    return false;
-  }
-  const auto fail = [&](const std::string& why) {
-    guard.Restore();
-    tty.RestoreMode();
+// Shows the viewer's colours of what the terminal answered until a key
+// or the time; the caller's guard puts them back. False, with *error,
+// where nothing could be shown.
+bool ShowUntilAKey(term::Tty& tty, term::TerminalGuard& guard, term::PaletteProtocol protocol,
+                   const protocol::TerminalPaletteAnswer& answer, readability::Deficiency deficiency,
+                   std::optional<std::chrono::milliseconds> lasting, std::string* error, std::string& said) {
+  const color::Theme seen = SimulatedTheme(TerminalTheme(answer), deficiency);
+  const auto fail = [&](const char* why) {
     if (error) *error = why;
     return false;
   };
-
-  // Keys typed before the view showed are no answer to it: left unread.
-  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(tty);
-  const color::Theme shown = TerminalTheme(answer);
-  const color::Theme seen = SimulatedTheme(shown, deficiency);
   if (ColorsOf(seen) == 0) return fail("the terminal reported none of its colours");
-  std::string said;
   if (ColorsOf(seen) != protocol::kAllColors)
     said = "the terminal did not report " + Missing(seen) + ", which stayed as they were";
 
@@ -135,10 +119,35 @@ bool ShowSimulatedView(term::Tty& tty, readability::Deficiency deficiency,
     show = [&] { (void)tty.WriteAll(SetSequence(seen, protocol)); };
     if (!refused.empty()) said = refused + "; the colours were shown on this console only";
   }
-
   WaitForKey(tty, lasting ? std::optional(Clock::now() + *lasting) : std::nullopt, show);
+  return true;
+}
+
+}  // namespace
+
+bool ShowSimulatedView(term::Tty& tty, readability::Deficiency deficiency,
+                       std::optional<std::chrono::milliseconds> lasting, std::string* error, std::string* notice) {
+  const term::PaletteProtocol protocol = protocol::ProtocolFor(tty);
+  // The guard stands before the first change: the raw mode in which the
+  // answers come and the key is read.
+  termios saved{};
+  if (!tty.CurrentMode(saved, error)) return false;
+  term::TerminalGuard guard;
+  if (!guard.Arm(tty.Fd(), saved, "", "", tty.WakeFd(), error)) return false;
+  if (!tty.EnterRaw(error)) {
+    guard.Disarm();
+    return false;
+  }
+  const protocol::TerminalPaletteAnswer answer = protocol::ReadStartPalette(tty);
+  std::string said;
+  const bool shown = ShowUntilAKey(tty, guard, protocol, answer, deficiency, lasting, error, said);
   guard.Restore();
   tty.RestoreMode();
+  // Keys typed before the view showed are no answer to it: they were meant
+  // for what runs next.
+  if (!answer.leftoverInput.empty() && !tty.GiveBackInput(answer.leftoverInput))
+    said += (said.empty() ? "" : "; ") + std::to_string(answer.leftoverInput.size()) +
+            " typed bytes read among the terminal's answers could not be given back";
   if (notice) *notice = said;
-  return true;
+  return shown;
 }

@@ -17,7 +17,8 @@ class Tty;
 // Until a key is pressed or `lasting` has passed (for ever without it). A
 // colour the terminal does not report stays as it is, and *notice says so;
 // on the Linux console, so does a colour map the console refuses (the
-// colours then go to this console alone). False, with *error, when the
+// colours then go to this console alone). Keys typed before the view
+// showed go back to the terminal's input. False, with *error, when the
 // terminal reported no colour or could not be written to.
 bool ShowSimulatedView(term::Tty& tty, readability::Deficiency deficiency,
                        std::optional<std::chrono::milliseconds> lasting, std::string* error, std::string* notice);

@@ -58,6 +58,8 @@ TEST(TypeAhead, SurvivesACommandThatReadsTheTerminalsAnswers) {
   // The pty answers nothing: the wait runs to its end, reading the line.
   EXPECT_EQ(InputLeftAfter({"--export", "kitty"}, "ls -l\n"), "ls -l\n");
   EXPECT_EQ(InputLeftAfter({"--version"}, "ls -l\n"), "ls -l\n") << "a command that reads nothing";
+  EXPECT_EQ(InputLeftAfter({"--check"}, "ls -l\n"), "ls -l\n");
+  EXPECT_EQ(InputLeftAfter({"--simulate", "deutan", "--for", "0.1"}, "ls -l\n"), "ls -l\n");
 }
 
 }  // namespace
