@@ -129,6 +129,14 @@ int RunSimulateCommand(const OptionArguments& parsed, ProgramHost& host) {
                         term::VisibleText(parsed.Value("--for")) + "'");
   }
   if (const int refused = StartupRefusal(host.Vga()); refused != kExitOk) return refused;
+  // Konsole answers the queries from a table of its own and shows none of
+  // it: what it answers would be put back and nothing would have shown.
+  if (!host.PaletteIgnoredNotice().empty()) {
+    std::fputs("kelvaro: this terminal does not take palette changes, so it cannot show the simulated colours; "
+               "nothing was changed\n",
+               stderr);
+    return kExitPaletteIgnored;
+  }
   std::string error, notice;
   const bool shown = host.ShowSimulatedColors(*kind, lasting, &error, &notice);
   if (!shown)

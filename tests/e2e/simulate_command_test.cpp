@@ -193,6 +193,22 @@ TEST(SimulateCommand, NothingReportedIsNothingChanged) {
   EXPECT_TRUE(testing_support::ParsePaletteChanges(program.Output()).empty());
 }
 
+// Konsole shows none of the palette changes it takes: nothing is sent, and
+// the user is told, as --apply tells them.
+TEST(SimulateCommand, KonsoleIsToldSoAndNothingIsSent) {
+  ProgramOptions options = SimulateOn(XtermPalette(), {"--simulate", "deutan"});
+  options.env = {{"KONSOLE_VERSION", "221203"}, {"TMUX", std::nullopt}, {"STY", std::nullopt}};
+  ProgramInPty program(options);
+  const ProgramExit end = program.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 5);
+  EXPECT_EQ(program.Stderr(),
+            "kelvaro: this terminal does not take palette changes, so it cannot show the simulated colours; nothing "
+            "was changed\n");
+  EXPECT_TRUE(testing_support::ParsePaletteChanges(program.Output()).empty());
+  EXPECT_EQ(program.PaletteQueries(), 0);
+}
+
 TEST(SimulateCommand, BadArgumentsAreUsageErrorsAndNoTerminalIsRefused) {
   const std::pair<std::vector<std::string>, const char*> usage[] = {
       {{"--simulate"}, "--simulate needs a KIND (protan, deutan, tritan or achromat)"},
