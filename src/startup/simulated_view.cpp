@@ -6,6 +6,7 @@
 
 #include "protocol/console_palette.h"
 #include "protocol/terminal_palette.h"
+#include "protocol/theme_escapes.h"
 #include "startup/terminal_theme.h"
 #include "terminal/console_color_map.h"
 #include "terminal/terminal_guard.h"
@@ -15,11 +16,15 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What the viewer sees of each colour the terminal reported.
+// What the viewer sees of each colour the terminal reported: the sixteen
+// and its dynamic colours (foreground, background, cursor, selection).
+// Every colour the view changes, and so puts back, is one of these.
 color::Theme SimulatedTheme(const color::Theme& shown, readability::Deficiency deficiency) {
   color::Theme seen;
   for (size_t n = 0; n < 16; ++n)
     if (shown.colors[n]) seen.colors[n] = readability::Simulate(*shown.colors[n], deficiency);
+  for (const color::Special s : color::kAllSpecials)
+    if (shown[s]) seen[s] = readability::Simulate(*shown[s], deficiency);
   return seen;
 }
 
@@ -30,30 +35,44 @@ protocol::AnsiMask ColorsOf(const color::Theme& theme) {
   return mask;
 }
 
+term::SpecialMask SpecialsOf(const color::Theme& theme) {
+  term::SpecialMask mask = 0;
+  for (const color::Special s : term::kDynamicColors)
+    if (theme[s]) mask = static_cast<term::SpecialMask>(mask | term::SpecialBit(s));
+  return mask;
+}
+
 // The escapes that show the theme's colours; the others are not touched.
 // xterm repaints the cells of a changed colour only once a byte after the
 // last sequence arrives (the editor always sends cells after its own), so a
 // NUL, which every terminal ignores, ends them.
 std::string SetSequence(const color::Theme& theme, term::PaletteProtocol protocol) {
-  std::string out;
-  for (size_t n = 0; n < 16; ++n)
-    if (theme.colors[n]) out += term::EncodePaletteSet(protocol, static_cast<int>(n), *theme.colors[n]);
-  return out + '\0';
+  return protocol::ThemeApplySequence(theme, protocol) + '\0';
 }
 
 // What puts back the colours the view changed, exactly as reported.
 std::string PutBackSequence(const protocol::TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
                             const color::Theme& changed) {
-  return protocol::PaletteRestoreSequence(answer, protocol, ColorsOf(changed));
+  return protocol::PaletteRestoreSequence(answer, protocol, ColorsOf(changed)) +
+         protocol::SpecialsRestoreSequence(answer, protocol, SpecialsOf(changed));
 }
 
-// "colour 8" or "colours 8, 9, 10": those of the sixteen not in the theme.
-std::string Missing(const color::Theme& theme) {
-  std::string list;
+// "colours 8, 9, 10 and its cursor": what of the sixteen and of the dynamic
+// colours the protocol sets the theme lacks; empty for nothing.
+std::string Missing(const color::Theme& theme, term::PaletteProtocol protocol) {
+  std::string colours;
   int count = 0;
   for (size_t n = 0; n < 16; ++n)
-    if (!theme.colors[n]) list += (count++ ? ", " : "") + std::to_string(n);
-  return (count == 1 ? "colour " : "colours ") + list;
+    if (!theme.colors[n]) colours += (count++ ? ", " : "") + std::to_string(n);
+  if (count) colours = (count == 1 ? "colour " : "colours ") + colours;
+  term::SpecialMask specials = 0;
+  // The Linux console has no dynamic colours to miss.
+  if (protocol != term::PaletteProtocol::LinuxConsole)
+    specials = static_cast<term::SpecialMask>(~SpecialsOf(theme) & (term::SpecialBit(color::Special::Foreground) |
+                                                                    term::SpecialBit(color::Special::Background) |
+                                                                    term::SpecialBit(color::Special::Cursor)));
+  if (!specials) return colours;
+  return colours + (colours.empty() ? "its " : " and its ") + protocol::SpecialNames(specials);
 }
 
 term::ConsoleColorMap ColorMapOf(const color::Theme& theme) {
@@ -61,7 +80,7 @@ term::ConsoleColorMap ColorMapOf(const color::Theme& theme) {
   for (size_t n = 0; n < 16; ++n) {
     const color::Rgb rgb = theme.colors[n].value_or(color::Rgb{});
     map[3 * n] = color::ToEight(rgb.red), map[3 * n + 1] = color::ToEight(rgb.green),
-    map[3 * n + 2] = color::ToEight(rgb.blue);
+            map[3 * n + 2] = color::ToEight(rgb.blue);
   }
   return map;
 }
@@ -94,8 +113,8 @@ bool ShowUntilAKey(term::Tty& tty, term::TerminalGuard& guard, term::PaletteProt
     return false;
   };
   if (ColorsOf(seen) == 0) return fail("the terminal reported none of its colours");
-  if (ColorsOf(seen) != protocol::kAllColors)
-    said = "the terminal did not report " + Missing(seen) + ", which stayed as they were";
+  if (const std::string missing = Missing(seen, protocol); !missing.empty())
+    said = "the terminal did not report " + missing + ", which stayed as they were";
 
   std::function<void()> show;
   const term::ConsoleColorMap startMap = protocol::ColorMapOf(answer);

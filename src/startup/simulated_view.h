@@ -1,6 +1,7 @@
-// kelvaro --simulate on a terminal: its colours replaced by what a viewer
-// with a colour-vision deficiency sees, so that every program on the
-// screen shows them, then put back bit for bit. The colours are asked and
+// kelvaro --simulate on a terminal: its colours (the sixteen, and its
+// foreground, background, cursor and selection colours) replaced by what a
+// viewer with a colour-vision deficiency sees, so that every program on
+// the screen shows them, then put back bit for bit. The colours are asked and
 // put back as the editor asks for them and discards its changes, under the
 // terminal guard, so that a signal puts them back too.
 #pragma once

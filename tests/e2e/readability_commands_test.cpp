@@ -259,7 +259,21 @@ TEST(CheckCommand, WithoutAFileTheTerminalsColoursAreChecked) {
       << program.Stdout();
   EXPECT_TRUE(testing_support::ParsePaletteChanges(program.Output()).empty()) << "checking changes no colour";
 
-  // tmux 3.3a: nothing for 8 to 15.
+  // The terminal's own background is the ground, and its foreground is
+  // checked: xterm's black on white.
+  options.dynamicReports = testing_support::XtermDynamicColours();
+  ProgramInPty dynamic(options);
+  end = dynamic.WaitForExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.code, 1);
+  EXPECT_EQ(dynamic.Stdout().rfind("Contrast on the background #ffffff.\n", 0), 0u) << dynamic.Stdout();
+  EXPECT_NE(dynamic.Stdout().find("\n  7 white            #e5e5e5    1.25  below 4.5:1\n"), std::string::npos)
+      << dynamic.Stdout();
+  EXPECT_NE(dynamic.Stdout().find("\n    foreground       #000000   21.00\n"), std::string::npos) << dynamic.Stdout();
+  EXPECT_TRUE(testing_support::ParseDynamicChanges(dynamic.Output()).empty());
+
+  // tmux 3.3a: nothing for 8 to 15, no dynamic colours.
+  options.dynamicReports = {};
   options.reports = {};
   for (size_t n = 0; n < 8; ++n) options.reports[n] = xterm[n];
   options.replies = ProgramOptions::Replies::Tmux;

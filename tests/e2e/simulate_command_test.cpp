@@ -1,7 +1,7 @@
 // --simulate on a terminal in a pty: while it runs the terminal's palette
-// holds what the viewer sees of each colour it reported; after a key, the
-// time or a signal, every entry is byte for byte what the terminal
-// reported, as after the editor's discard.
+// and its dynamic colours hold what the viewer sees of each colour it
+// reported; after a key, the time or a signal, every entry is byte for
+// byte what the terminal reported, as after the editor's discard.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -44,24 +44,49 @@ TerminalPalette Simulated(const TerminalPalette& reported, readability::Deficien
   return seen;
 }
 
+// Dynamic colours a viewer sees otherwise than they are (xterm's black and
+// white look the same to every viewer).
+testing_support::DynamicColours Dynamic() {
+  return {{10, "rgb:e0e0/3030/3030"},
+          {11, "rgb:1010/4040/1010"},
+          {12, "rgb:ffff/0000/0000"},
+          {17, "rgb:0000/8080/ffff"},
+          {19, "rgb:ffff/ffff/0000"}};
+}
+
+testing_support::DynamicColours Simulated(const testing_support::DynamicColours& reported,
+                                          readability::Deficiency deficiency) {
+  testing_support::DynamicColours seen = reported;
+  for (auto& [number, text] : seen) text = SetText(readability::Simulate(FromReply(text), deficiency));
+  return seen;
+}
+
 ProgramOptions SimulateOn(const TerminalPalette& reports, std::vector<std::string> args) {
   ProgramOptions options;
   options.args = std::move(args);
   options.reports = reports;
+  options.dynamicReports = Dynamic();
   return options;
 }
 
 TEST(SimulateCommand, ShowsTheViewersColoursUntilAKeyThenPutsBackEveryReply) {
   const TerminalPalette reported = XtermPalette();
   const TerminalPalette seen = Simulated(reported, readability::Deficiency::Deutan);
+  const auto seenDynamic = Simulated(Dynamic(), readability::Deficiency::Deutan);
   ASSERT_NE(seen, reported);
+  for (const auto& [number, text] : Dynamic()) ASSERT_NE(seenDynamic.at(number), text) << number;
   ProgramInPty program(SimulateOn(reported, {"--simulate", "deutan"}));
   ASSERT_TRUE(program.WaitUntil(
-      [&](const std::string& out) { return testing_support::PaletteAfter(reported, out) == seen; }, 3s))
+      [&](const std::string& out) {
+        return testing_support::PaletteAfter(reported, out) == seen &&
+               testing_support::DynamicAfter(Dynamic(), out) == seenDynamic;
+      },
+      3s))
       << "the simulated colours never showed";
   // Nothing ends it but a key.
   std::this_thread::sleep_for(200ms);
   EXPECT_EQ(program.Palette(), seen);
+  EXPECT_EQ(program.Dynamic(), seenDynamic) << "foreground, background, cursor and selection too";
   const size_t shown = program.OutputSize();
   ASSERT_TRUE(program.SendKeys("x"));
   const ProgramExit end = program.WaitForExit();
@@ -70,10 +95,12 @@ TEST(SimulateCommand, ShowsTheViewersColoursUntilAKeyThenPutsBackEveryReply) {
   EXPECT_EQ(program.Stderr(), "");
   EXPECT_EQ(program.Stdout(), "");
   EXPECT_EQ(program.Palette(), reported) << "every entry byte for byte as reported";
+  EXPECT_EQ(program.Dynamic(), Dynamic()) << "every dynamic colour byte for byte as reported";
   // The put-back re-sends each reply as the terminal gave it, once.
   const auto back = testing_support::ParsePaletteChanges(program.Output().substr(shown));
   ASSERT_EQ(back.size(), 16u);
   for (size_t n = 0; n < 16; ++n) EXPECT_EQ(back[n].text, *reported[n]) << n;
+  EXPECT_EQ(testing_support::ParseDynamicChanges(program.Output().substr(shown)).size(), 5u);
   ASSERT_TRUE(program.ModeAtExit());
   EXPECT_EQ(program.ModeAtExit()->c_lflag, program.ModeAtStart().c_lflag) << "cooked mode back";
 }
@@ -124,6 +151,7 @@ TEST(SimulateCommand, ASignalOrCtrlCPutsTheColoursBack) {
     EXPECT_FALSE(end.exited) << sig;
     EXPECT_EQ(end.signal, sig);
     EXPECT_EQ(program.Palette(), reported) << sig;
+    EXPECT_EQ(program.Dynamic(), Dynamic()) << sig;
   }
   ProgramInPty program(SimulateOn(reported, {"--simulate", "deutan"}));
   ASSERT_TRUE(program.WaitUntil(
@@ -169,15 +197,19 @@ TEST(SimulateCommand, AColourNotReportedIsLeftAloneAndSaidSo) {
   for (size_t n = 0; n < 8; ++n) reported[n] = XtermPalette()[n];
   ProgramOptions options = SimulateOn(reported, {"--simulate", "protan", "--for", "0.2"});
   options.replies = ProgramOptions::Replies::Tmux;
+  // tmux 3.3a answers no OSC 10 .. 19 either.
+  options.dynamicReports = {};
   ProgramInPty program(options);
   const ProgramExit end = program.WaitForExit();
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.code, 0);
   EXPECT_EQ(program.Stderr(),
-            "kelvaro: the terminal did not report colours 8, 9, 10, 11, 12, 13, 14, 15, which stayed as they were\n");
+            "kelvaro: the terminal did not report colours 8, 9, 10, 11, 12, 13, 14, 15 and its foreground, background "
+            "and cursor, which stayed as they were\n");
   const auto changes = testing_support::ParsePaletteChanges(program.Output());
   ASSERT_EQ(changes.size(), 16u) << "eight shown, eight put back";
   for (const auto& change : changes) EXPECT_LT(change.index, 8) << change.text;
+  EXPECT_TRUE(testing_support::ParseDynamicChanges(program.Output()).empty()) << "none reported, none set";
   EXPECT_EQ(program.Palette(), reported);
 }
 
