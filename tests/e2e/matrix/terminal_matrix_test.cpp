@@ -749,7 +749,8 @@ std::string BrowserCaseName(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, BrowserMatrix,
-                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::Kitty),
+                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::St, Terminal::Kitty,
+                                                              Terminal::Alacritty, Terminal::Lxterminal),
                                             ::testing::Values(Display::Palette, Display::TrueColor),
                                             ::testing::Values(Quit::Retain, Quit::DiscardMenu)),
                          BrowserCaseName);
@@ -835,7 +836,7 @@ TEST_P(SimulateMatrix, ShowsTheDeutansColoursAndPutsEveryAnswerBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Terminals, SimulateMatrix,
-                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::Kitty),
+                         ::testing::Combine(::testing::Values(Terminal::Xterm, Terminal::Kitty, Terminal::Lxterminal),
                                             ::testing::Values(Display::Palette), ::testing::Values(Quit::DiscardMenu)),
                          [](const ::testing::TestParamInfo<Case>& info) { return Name(std::get<0>(info.param)); });
 
