@@ -18,12 +18,12 @@ using color::Special;
 constexpr const char* kKeys[8] = {"black", "red", "green", "yellow", "blue", "magenta", "cyan", "white"};
 constexpr const char* kGroups[2] = {"normal", "bright"};
 
-struct SpecialKey {
+struct GroupedSpecialKey {
   Special special;
   const char* group;
   const char* key;
 };
-constexpr SpecialKey kSpecialKeys[] = {
+constexpr GroupedSpecialKey kSpecialKeys[] = {
     {Special::Foreground, "primary", "foreground"},
     {Special::Background, "primary", "background"},
     {Special::CursorText, "cursor", "text"},
@@ -55,7 +55,7 @@ std::vector<Target> Targets(color::Theme& theme) {
     for (int k = 0; k < 8; ++k)
       targets.push_back({std::string("colors.") + kGroups[g] + "." + kKeys[k],
                          &theme.colors[static_cast<std::size_t>(g * 8 + k)], false});
-  for (const SpecialKey& s : kSpecialKeys)
+  for (const GroupedSpecialKey& s : kSpecialKeys)
     targets.push_back({std::string("colors.") + s.group + "." + s.key, &theme[s.special], true});
   return targets;
 }
@@ -126,7 +126,7 @@ std::string Write(const color::Theme& theme) {
   auto line = [](const char* key, const color::Rgb& rgb) { return std::string(key) + " = \"" + HashHex(rgb) + "\"\n"; };
   std::string out = "# Kelvaro palette\n";
   const char* group = nullptr;
-  for (const SpecialKey& s : kSpecialKeys) {
+  for (const GroupedSpecialKey& s : kSpecialKeys) {
     const auto& rgb = theme[s.special];
     if (!rgb) continue;
     if (!group || std::string_view(group) != s.group) out += std::string("\n[colors.") + s.group + "]\n";

@@ -47,10 +47,6 @@ int ColorNumber(std::string_view key) {
   return base + (key[0] - '0');
 }
 
-struct SpecialKey {
-  Special special;
-  const char* key;
-};
 constexpr SpecialKey kSpecialKeys[] = {
     {Special::Foreground, "foreground"},
     {Special::Background, "background"},

@@ -13,6 +13,12 @@
 
 namespace formats {
 
+// A dynamic colour and the key a format's files name it by.
+struct SpecialKey {
+  color::Special special;
+  const char* key;
+};
+
 struct ReadError {
   int line = 0;  // 1-based; 0 when the fault is not on one line
   std::string what;

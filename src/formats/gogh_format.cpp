@@ -14,10 +14,6 @@ namespace {
 
 using color::Special;
 
-struct SpecialKey {
-  Special special;
-  const char* key;
-};
 constexpr SpecialKey kSpecialKeys[] = {
     {Special::Background, "background"},
     {Special::Foreground, "foreground"},

@@ -19,10 +19,6 @@ namespace {
 
 using color::Special;
 
-struct SpecialKey {
-  Special special;
-  const char* key;
-};
 constexpr SpecialKey kSpecialKeys[] = {
     {Special::Background, "Background Color"},
     {Special::Cursor, "Cursor Color"},

@@ -21,10 +21,6 @@ constexpr const char* kKeys[16] = {"black",       "red",          "green",      
 
 using color::Special;
 
-struct SpecialKey {
-  Special special;
-  const char* key;
-};
 constexpr SpecialKey kSpecialKeys[] = {
     {Special::Foreground, "foreground"},
     {Special::Background, "background"},

@@ -17,10 +17,6 @@ namespace {
 
 using color::Special;
 
-struct SpecialKey {
-  Special special;
-  const char* key;
-};
 constexpr SpecialKey kSpecialKeys[] = {
     {Special::Foreground, "foreground"},
     {Special::Background, "background"},
