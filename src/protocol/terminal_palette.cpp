@@ -126,14 +126,6 @@ void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga) {
   }
 }
 
-bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol, const std::array<color::Rgb, 16>& byAnsiIndex,
-                 AnsiMask which) {
-  std::string out;
-  for (int n = 0; n < 16; ++n)
-    if (which & (1u << n)) out += term::EncodePaletteSet(protocol, n, byAnsiIndex[n]);
-  return tty.WriteAll(out);
-}
-
 std::string PaletteRestoreSequence(const TerminalPaletteAnswer& answer, term::PaletteProtocol protocol,
                                    AnsiMask changed) {
   std::string out;

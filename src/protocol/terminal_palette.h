@@ -77,10 +77,6 @@ TerminalPaletteAnswer ReadStartPalette(term::Tty& tty, term::InputDecoder& decod
 // scaled to 6 bits. The other colours are not touched.
 void LoadAnswerIntoVga(const TerminalPaletteAnswer& answer, vga::Vga& vga);
 
-// Sends the colours of the indices in which (ANSI order).
-[[nodiscard]] bool SendPalette(term::Tty& tty, term::PaletteProtocol protocol,
-                               const std::array<color::Rgb, 16>& byAnsiIndex, AnsiMask which = kAllColors);
-
 // What puts the colours in changed back to how they were at start: the
 // terminal's own reply text where it reported the colour, OSC 104 where it
 // did not; on the Linux console the start colour with the console escape

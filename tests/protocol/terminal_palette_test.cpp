@@ -354,17 +354,4 @@ TEST(AnsiMaskFromVgaMask, SwapsTheBlueAndRedBits) {
   EXPECT_EQ(protocol::AnsiMaskFromVgaMask(0xFFFF), 0xFFFF);
 }
 
-TEST(SendPalette, WritesTheChosenEntriesToTheTerminal) {
-  PtyPair pty;
-  auto tty = term::Tty::FromFd(pty.Slave(), false);
-  ASSERT_NE(tty, nullptr);
-  ASSERT_TRUE(tty->EnterRaw(nullptr));
-  std::array<color::Rgb, 16> colours{};
-  colours[2] = RgbOf({0x10, 0x20, 0x30});
-  colours[9] = RgbOf({0xff, 0x00, 0x80});
-  ASSERT_TRUE(protocol::SendPalette(*tty, term::PaletteProtocol::Osc4, colours, (1 << 2) | (1 << 9)));
-  const std::string expected = "\x1b]4;2;rgb:10/20/30\x1b\\\x1b]4;9;rgb:ff/00/80\x1b\\";
-  EXPECT_EQ(pty.ReadFromSlave(expected, 2s), expected);
-}
-
 }  // namespace
